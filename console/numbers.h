@@ -1,0 +1,47 @@
+// Numbers as the programs see them: every variable a single, every expression evaluated
+// in 80-bit extended precision and rounded to single only when stored; the free format
+// and picture format that every shown number goes through; text to number and back.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace zenola {
+
+using Single = float;
+using Extended = long double;  // x87 80-bit extended on x86-64
+using Integer16 = std::int16_t;
+
+// Rounds an extended value to single (nearest, ties to even) for storing in a variable.
+// A value beyond the range of a single is error 6; a value that is not a number is
+// error 5; an infinity made by a division by zero is error 11.
+Single store(Extended value, std::source_location where = std::source_location::current());
+
+// a / b in extended precision; a zero divisor (0/0 included) is error 11.
+Extended divide(Extended a, Extended b, std::source_location where = std::source_location::current());
+
+// The free-format text: sign place, up to 16 significant digits, one trailing blank.
+// An infinite or undefined value is error 6.
+std::string free_format(Extended x, std::source_location where = std::source_location::current());
+
+void print_number(Extended x, std::source_location where = std::source_location::current());
+std::string number_string(Extended x, std::source_location where = std::source_location::current());
+
+// The number at the start of `text`; 0 when there is none. Never fails.
+Extended value_of(std::string_view text);
+
+Extended floor_int(Extended x);  // the whole part, cut toward zero
+Integer16 round_to_integer(Extended x, std::source_location where = std::source_location::current());
+Extended power(Extended base, Extended exponent, std::source_location where = std::source_location::current());
+
+// Prints x through a picture format such as "###.## INCHES" (one number per statement).
+void print_using(std::string_view format, Extended x,
+                 std::source_location where = std::source_location::current());
+
+// The piece of text print_using / printer_using hand on for one number.
+std::string picture_text(std::string_view format, Extended x,
+                         std::source_location where = std::source_location::current());
+
+}  // namespace zenola

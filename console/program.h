@@ -1,0 +1,28 @@
+// The life of a program: its start on the session's machine, its variables, the
+// children it runs through the command interpreter, and its end.
+#pragma once
+
+#include <functional>
+#include <source_location>
+#include <string_view>
+
+namespace zenola {
+
+// Attaches the program to the session's machine. Called first thing in main.
+void start_program(std::string_view name);
+
+// The program's variables, which clear_variables resets. A program keeps all its
+// variables in one struct and registers a function that resets it.
+void register_variables(std::function<void()> reset);
+
+// Runs `command` through the command interpreter named by COMSPEC and returns when it
+// has ended. Error 5 without COMSPEC; a failed start gives the error of its reason.
+void shell(std::string_view command, std::source_location where = std::source_location::current());
+
+// Examines the break flag, then resets every registered variable and stops the speaker.
+void clear_variables();
+
+// Waits for the last tone and ends the program with exit code 0; the screen stays.
+[[noreturn]] void end_program();
+
+}  // namespace zenola

@@ -1,0 +1,23 @@
+// The 80 x 25 text screen: the operations every program draws with. Each one changes
+// the machine's video memory and cursor by the output rule and then shows the result.
+#pragma once
+
+#include <optional>
+#include <source_location>
+#include <string_view>
+
+#include "console/numbers.h"
+
+namespace zenola {
+
+void clear_screen();
+// An omitted coordinate keeps its current value; a row outside 1-25 or a column outside
+// 1-80 is error 5.
+void locate(std::optional<Integer16> row, std::optional<Integer16> column = std::nullopt,
+            std::source_location where = std::source_location::current());
+void print_text(std::string_view text);
+void print_newline();
+void print_zone();
+void print_spaces(Integer16 count);
+
+}  // namespace zenola

@@ -1,0 +1,22 @@
+// The speaker: tones queued for the tone player, which sounds them one after another
+// while the program goes on.
+#pragma once
+
+#include <source_location>
+
+#include "console/numbers.h"
+
+namespace zenola {
+
+// Queues a tone of `frequency` Hz for `length` clock ticks and returns at once unless 32
+// tones already wait. A length of 0 stops the player. Length below 0 or above 67,108,864
+// ticks, or a frequency below 37, is error 5.
+void sound(Integer16 frequency, Extended length,
+           std::source_location where = std::source_location::current());
+
+// Waits until every queued tone has sounded (shell and end_program do this).
+void wait_until_sound_idle();
+// Stops the player at once, silencing the speaker (clear_variables does this).
+void stop_sound();
+
+}  // namespace zenola

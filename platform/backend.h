@@ -1,0 +1,33 @@
+// What the console asks of whichever backend shows the machine to the world: a
+// terminal, or a key script with a transcript. The console never knows which.
+#pragma once
+
+#include <cstdint>
+
+namespace zenola::platform {
+
+// Shows the video memory and cursor: in a terminal run, sends the cells that changed
+// since the last call; in a scripted run, nothing (snapshots are taken at key presses).
+void present();
+
+// The blinking hardware cursor: shown only while a line is typed.
+void show_cursor(bool visible);
+
+// A program found the keyboard queue empty and waits for a key (a poll_key that found
+// nothing, or the line editor's key wait). Gives the backend a chance to put keys in the
+// queue or set the break flag. In a scripted run it advances the virtual clock by one fine
+// tick and presses the script's next key; when the script is used up it takes the last
+// snapshot and ends the process with status 3. In a terminal run it reads the terminal,
+// waiting a little when nothing has arrived so that an idle program costs nothing.
+void wait_for_key();
+
+// The program is about to run a child (`entering` true) or the child has ended. The
+// terminal is handed back in its cooked state with the cursor visible at the program's
+// cursor, and taken back after.
+void hand_terminal_to_child(bool entering);
+
+// One pass of a busy counting loop (the title screen's pause): a short real pause in a
+// terminal run so the user can watch, nothing on the virtual clock.
+void counting_pass();
+
+}  // namespace zenola::platform

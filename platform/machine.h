@@ -1,0 +1,93 @@
+// The PC under the console: everything that on real hardware lives outside any one
+// program (video memory, cursor, keyboard buffer, break flag, clock) and so must be
+// shared by every program of a session. The struct is placed in a file mapped into
+// memory by each process; it therefore holds no pointers and only fixed-size fields.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace zenola::platform {
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_columns = 80;
+inline constexpr int scrolling_rows = 24;      // rows 1..24 scroll; row 25 never does
+inline constexpr std::uint8_t text_attribute = 7;  // light grey on black, all session long
+inline constexpr int key_queue_capacity = 64;
+
+struct Cell {
+    std::uint8_t code = ' ';
+    std::uint8_t attribute = text_attribute;
+    bool operator==(const Cell&) const = default;
+};
+
+struct KeyEvent {
+    std::uint8_t character = 0;  // 0 marks an extended key; then `scan` tells which
+    std::uint8_t scan = 0;
+};
+
+// Cursor position, 1-based. `pending_wrap` is the "phantom column": the last character
+// of an item filled column 80 of row 24 and the scroll it calls for is held back until
+// the next character is written (or cancelled by clear_screen / locate with a column).
+struct Cursor {
+    std::uint8_t row = 1;
+    std::uint8_t column = 1;
+    std::uint8_t pending_wrap = 0;
+};
+
+// Ring of key events in arrival order; `head` is the oldest, `count` how many wait.
+struct KeyQueue {
+    KeyEvent events[key_queue_capacity];
+    std::uint32_t head = 0;
+    std::uint32_t count = 0;
+};
+
+// What the terminal backend needs to carry from one program of the session to the next.
+struct TerminalState {
+    Cell shown[screen_rows][screen_columns];  // what the terminal shows now, for diffs
+    std::uint8_t shown_valid = 0;         // 0: the next present() redraws everything
+    std::uint8_t hardware_cursor_row = 0; // where the terminal's own cursor stands (0: unknown)
+    std::uint8_t hardware_cursor_column = 0;
+    std::uint8_t cursor_visible = 0;      // the blinking cursor, shown only during line input
+    std::uint8_t pending_length = 0;      // raw bytes read from the terminal, not yet decoded
+    std::uint8_t pending[255];
+    std::uint64_t pending_since_ns = 0;   // when the first pending byte arrived (Esc timeout)
+    std::uint16_t window_rows = 0;        // the terminal window, as last measured
+    std::uint16_t window_columns = 0;
+};
+
+// State of a scripted run: the key script is read by whichever program waits for a key,
+// so the position in it is part of the machine.
+struct ScriptState {
+    std::uint64_t offset = 0;        // next unread byte of the key script
+    std::uint32_t keys_pressed = 0;  // keys pressed so far in the session
+    std::uint8_t exhausted = 0;      // the script ran out while a program waited for a key
+};
+
+struct Machine {
+    std::uint32_t magic = 0;
+    std::uint32_t version = 0;
+    std::uint32_t size = 0;
+
+    Cell video[screen_rows][screen_columns];
+    Cursor cursor;
+    KeyQueue keys;
+    std::atomic<std::uint8_t> break_flag{0};
+
+    // Clock. The virtual clock (scripted runs) counts fine ticks (1/32 of a clock tick)
+    // since the session began and moves only while a program waits. The host clock
+    // (terminal runs) is read directly; `monotonic_origin_ns` marks the session start so
+    // that tone-log times of all programs share one origin.
+    std::uint8_t scripted = 0;
+    std::uint64_t fine_ticks = 0;
+    std::int64_t clock_start_seconds = 0;  // virtual clock origin, seconds since 1970 (naive local)
+    std::int64_t monotonic_origin_ns = 0;
+
+    ScriptState script;
+    TerminalState terminal;
+};
+
+inline constexpr std::uint32_t machine_magic = 0x5A454E4F;  // "ZENO"
+inline constexpr std::uint32_t machine_version = 1;
+
+}  // namespace zenola::platform
