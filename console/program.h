@@ -26,3 +26,19 @@ void clear_variables();
 [[noreturn]] void end_program();
 
 }  // namespace zenola
+
+namespace zenola {
+
+// A program reads like its screens: each screen is a function over the program's
+// variables that returns the screen to show next; an empty Next ends the program.
+template <class Variables>
+struct Next {
+    Next (*screen)(Variables&) = nullptr;
+};
+
+template <class Variables>
+void run_screens(Next<Variables> first, Variables& variables) {
+    for (Next<Variables> next = first; next.screen != nullptr;) next = next.screen(variables);
+}
+
+}  // namespace zenola
