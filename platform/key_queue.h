@@ -1,0 +1,36 @@
+// The keyboard buffer of the machine: key events in arrival order, shared by every
+// program of the session so that keys typed ahead reach whichever program reads next.
+#pragma once
+
+#include <optional>
+
+#include "platform/machine.h"
+
+namespace zenola::platform {
+
+inline bool key_queue_full(const Machine& m) { return m.keys.count >= key_queue_capacity; }
+inline bool key_waiting(const Machine& m) { return m.keys.count > 0; }
+inline int key_queue_room(const Machine& m) { return key_queue_capacity - static_cast<int>(m.keys.count); }
+
+// Appends a key; a full buffer drops it, as a PC's keyboard buffer does.
+inline bool push_key(Machine& m, KeyEvent key) {
+    if (key_queue_full(m)) return false;
+    m.keys.events[(m.keys.head + m.keys.count) % key_queue_capacity] = key;
+    ++m.keys.count;
+    return true;
+}
+
+inline std::optional<KeyEvent> pop_key(Machine& m) {
+    if (m.keys.count == 0) return std::nullopt;
+    KeyEvent key = m.keys.events[m.keys.head];
+    m.keys.head = (m.keys.head + 1) % key_queue_capacity;
+    --m.keys.count;
+    return key;
+}
+
+inline void discard_keys(Machine& m) {
+    m.keys.head = 0;
+    m.keys.count = 0;
+}
+
+}  // namespace zenola::platform
