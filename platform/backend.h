@@ -21,11 +21,6 @@ void show_cursor(bool visible);
 // waiting a little when nothing has arrived so that an idle program costs nothing.
 void wait_for_key();
 
-// The program is about to run a child (`entering` true) or the child has ended. The
-// terminal is handed back in its cooked state with the cursor visible at the program's
-// cursor, and taken back after.
-void hand_terminal_to_child(bool entering);
-
 // One pass of a busy counting loop (the title screen's pause): a short real pause in a
 // terminal run so the user can watch, nothing on the virtual clock.
 void counting_pass();

@@ -1,0 +1,39 @@
+#include "console/fatal_error.h"
+
+#include <string>
+
+#include "console/output_rule.h"
+#include "console/program.h"
+#include "platform/backend.h"
+#include "platform/session.h"
+
+namespace zenola {
+namespace {
+
+// Whole numbers in free format: sign place, digits, one trailing blank.
+std::string whole_number_text(long number) {
+    return (number < 0 ? "-" : " ") + std::to_string(number < 0 ? -number : number) + " ";
+}
+
+void report_piece(platform::Machine& m, const std::string& text) {
+    output::fit(m, text.size());
+    output::write_glyphs(m, text);
+}
+
+}  // namespace
+
+void fatal_error(int number, std::source_location where) {
+    static bool reporting = false;
+    if (reporting) platform::exit_process(0);  // a fault while ending: end without a second report
+    reporting = true;
+    auto& m = platform::machine();
+    output::line_end(m);
+    report_piece(m, "Error");
+    report_piece(m, whole_number_text(number));
+    report_piece(m, " at pgm-ctr:");
+    report_piece(m, whole_number_text(static_cast<long>(where.line())));
+    platform::present();
+    end_program();
+}
+
+}  // namespace zenola

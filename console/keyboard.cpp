@@ -1,0 +1,28 @@
+#include "console/keyboard.h"
+
+#include "console/program.h"
+#include "platform/backend.h"
+#include "platform/key_queue.h"
+#include "platform/session.h"
+
+namespace zenola {
+
+void examine_break_flag() {
+    auto& m = platform::machine();
+    if (!m.break_flag) return;
+    m.break_flag = 0;
+    platform::discard_keys(m);
+    end_program();
+}
+
+std::string poll_key() {
+    auto& m = platform::machine();
+    if (!platform::key_waiting(m)) platform::wait_for_key();
+    if (!platform::key_waiting(m)) return "";
+    examine_break_flag();
+    const platform::KeyEvent key = *platform::pop_key(m);
+    if (key.character != 0) return std::string(1, static_cast<char>(key.character));
+    return std::string{'\0', static_cast<char>(key.scan)};
+}
+
+}  // namespace zenola

@@ -1,0 +1,83 @@
+#include "console/line_input.h"
+
+#include "console/keyboard.h"
+#include "console/output_rule.h"
+#include "platform/backend.h"
+#include "platform/key_queue.h"
+#include "platform/session.h"
+
+namespace zenola {
+namespace {
+
+constexpr std::size_t line_capacity = 255;
+constexpr std::uint8_t left_arrow_scan = 75;
+
+bool skippable(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Takes one typed character back off the screen: left, a blank, left again.
+void erase_last(platform::Machine& m) {
+    output::cursor_left(m);
+    output::put_character(m, ' ', true);
+    output::cursor_left(m);
+}
+
+platform::KeyEvent next_key(platform::Machine& m) {
+    for (;;) {
+        examine_break_flag();
+        if (auto key = platform::pop_key(m)) return *key;
+        platform::wait_for_key();
+    }
+}
+
+std::string read_line(std::string_view prompt) {
+    auto& m = platform::machine();
+    output::write_glyphs(m, prompt);
+    platform::show_cursor(true);
+    platform::present();
+    std::string line;
+    for (;;) {
+        const platform::KeyEvent key = next_key(m);
+        if (key.character == 13) break;
+        if (key.character == 8 || (key.character == 0 && key.scan == left_arrow_scan)) {
+            if (!line.empty()) {
+                line.pop_back();
+                erase_last(m);
+            }
+        } else if (key.character == 27) {
+            while (!line.empty()) {
+                line.pop_back();
+                erase_last(m);
+            }
+        } else if (line.size() < line_capacity) {
+            // Extended keys are kept as character 0, which shows as a blank cell.
+            line.push_back(static_cast<char>(key.character));
+            output::put_character(m, key.character, true);
+        }
+        platform::present();
+    }
+    platform::show_cursor(false);
+    output::line_end(m);
+    platform::present();
+    return line;
+}
+
+}  // namespace
+
+Extended number_item(std::string_view line) { return value_of(line); }
+
+std::string text_item(std::string_view line) {
+    std::size_t start = 0;
+    while (start < line.size() && skippable(line[start])) ++start;
+    line.remove_prefix(start);
+    if (!line.empty() && line.front() == '"') {
+        line.remove_prefix(1);
+        return std::string(line.substr(0, line.find('"')));
+    }
+    return std::string(line.substr(0, line.find(',')));
+}
+
+Extended input_number(std::string_view prompt) { return number_item(read_line(prompt)); }
+
+std::string input_text(std::string_view prompt) { return text_item(read_line(prompt)); }
+
+}  // namespace zenola

@@ -1,0 +1,59 @@
+#include "console/screen.h"
+
+#include "console/fatal_error.h"
+#include "console/keyboard.h"
+#include "console/output_rule.h"
+#include "console/sound.h"
+#include "platform/backend.h"
+#include "platform/session.h"
+
+namespace zenola {
+namespace {
+
+platform::Machine& screen_machine() { return platform::machine(); }
+
+}  // namespace
+
+void clear_screen() {
+    output::clear(screen_machine());
+    platform::present();
+}
+
+void locate(std::optional<Integer16> row, std::optional<Integer16> column, std::source_location where) {
+    if (row && (*row < 1 || *row > platform::screen_rows)) fatal_error(error::illegal_function_call, where);
+    if (column && (*column < 1 || *column > platform::screen_columns)) {
+        fatal_error(error::illegal_function_call, where);
+    }
+    auto& cursor = screen_machine().cursor;
+    if (row) cursor.row = static_cast<std::uint8_t>(*row);
+    if (column) cursor.column = static_cast<std::uint8_t>(*column);
+    if (row || column) cursor.pending_wrap = 0;
+    platform::present();
+}
+
+void print_text(std::string_view text) {
+    examine_break_flag();
+    if (text.empty()) return;
+    auto& m = screen_machine();
+    output::fit(m, text.size());
+    const bool bell = output::write_text(m, text);
+    platform::present();
+    if (bell) sound(800, 4);  // a short beep for the bell code
+}
+
+void print_newline() {
+    output::line_end(screen_machine());
+    platform::present();
+}
+
+void print_zone() {
+    output::zone(screen_machine());
+    platform::present();
+}
+
+void print_spaces(Integer16 count) {
+    output::spaces(screen_machine(), count);
+    platform::present();
+}
+
+}  // namespace zenola

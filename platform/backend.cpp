@@ -1,0 +1,32 @@
+#include "platform/backend.h"
+
+#include "platform/scripted.h"
+#include "platform/session.h"
+#include "platform/terminal.h"
+
+namespace zenola::platform {
+
+void present() {
+    Machine& m = machine();
+    if (!m.scripted) terminal::present(m);
+}
+
+void show_cursor(bool visible) {
+    Machine& m = machine();
+    if (!m.scripted) terminal::show_cursor(m, visible);
+}
+
+void wait_for_key() {
+    Machine& m = machine();
+    if (m.scripted) {
+        scripted_wait_for_key(m);
+    } else {
+        terminal::wait_for_key(m);
+    }
+}
+
+void counting_pass() {
+    if (!machine().scripted) terminal::counting_pass();
+}
+
+}  // namespace zenola::platform

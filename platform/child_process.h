@@ -1,0 +1,19 @@
+// Running a child program of the session and waiting for it, as the command interpreter
+// and shell do. The child shares the machine; the terminal is handed to it meanwhile.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zenola::platform {
+
+// Runs the program at `path` with `arguments` (argv[1..]) and the current environment,
+// and waits until it has ended. Returns 0, or the errno of a start that failed. While
+// the child runs, Ctrl+C and Ctrl+\ are the child's alone. When a scripted session ran
+// out of keys inside the child, this process ends at once with status 3 as well.
+int run_child(const std::string& path, const std::vector<std::string>& arguments);
+
+// Passes a terminating signal on to the running child, if any (async-signal-safe).
+void forward_signal_to_child(int signal_number);
+
+}  // namespace zenola::platform

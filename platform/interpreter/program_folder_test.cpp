@@ -1,0 +1,53 @@
+#include "platform/interpreter/program_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace zenola::interpreter {
+namespace {
+
+TEST(CommandLine, TakesTheCommandAfterSlashC) {
+    EXPECT_EQ(one_command("/C SEVRINA.EXE"), "SEVRINA.EXE");
+    EXPECT_EQ(one_command("  /c  zaq.exe "), "zaq.exe");
+    EXPECT_EQ(one_command(""), std::nullopt);
+    EXPECT_EQ(one_command("SEVRINA.EXE"), std::nullopt);
+    EXPECT_EQ(command_word("  ORBENTA.EXE  extra"), "ORBENTA.EXE");
+    EXPECT_EQ(command_word(""), "");
+}
+
+class ProgramFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zenola-folder-XXXXXX";
+        folder = mkdtemp(pattern);
+        make("ORBENTA.EXE", 0755);
+        make("notes.txt", 0644);
+        mkdir((folder + "/SUBDIR.EXE").c_str(), 0755);
+    }
+    void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
+    void make(const std::string& name, mode_t mode) {
+        std::ofstream(folder + "/" + name) << "#!/bin/sh\n";
+        chmod((folder + "/" + name).c_str(), mode);
+    }
+    std::string folder;
+};
+
+TEST_F(ProgramFolder, FindsProgramsByNameInAnyCase) {
+    EXPECT_EQ(find_program(folder, "ORBENTA.EXE"), folder + "/ORBENTA.EXE");
+    EXPECT_EQ(find_program(folder, "orbenta.exe"), folder + "/ORBENTA.EXE");
+}
+
+TEST_F(ProgramFolder, FindsNothingThatIsNotARunnableFileOfTheFolder) {
+    for (const char* name : {"LUMBRA.EXE", "notes.txt", "SUBDIR.EXE", "", ".", "..", "../bin/sh",
+                             "/bin/sh", "SUBDIR.EXE/../ORBENTA.EXE"}) {
+        EXPECT_EQ(find_program(folder, name), std::nullopt) << name;
+    }
+}
+
+}  // namespace
+}  // namespace zenola::interpreter

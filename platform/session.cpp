@@ -1,0 +1,196 @@
+#include "platform/session.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <vector>
+
+#include "platform/calendar.h"
+#include "platform/child_process.h"
+#include "platform/scripted.h"
+#include "platform/terminal.h"
+
+namespace zenola::platform {
+namespace {
+
+constexpr const char* machine_variable = "ZENOLA_MACHINE";
+
+Machine* shared_machine = nullptr;
+Settings process_settings;
+std::string process_name;
+bool session_owner = false;
+bool terminal_taken = false;
+std::vector<void (*)()> exit_actions;
+
+// Kept in plain arrays so the signal handler can remove the files without allocating.
+char machine_path[4096];
+char machine_folder[4096];
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+Settings read_settings() {
+    Settings s;
+    s.keys_path = environment("ZENOLA_KEYS");
+    s.screen_path = environment("ZENOLA_SCREEN");
+    s.printer_set = std::getenv("ZENOLA_PRINTER") != nullptr;
+    s.printer = environment("ZENOLA_PRINTER");
+    s.sound_path = environment("ZENOLA_SOUND");
+    s.clock = environment("ZENOLA_CLOCK");
+    return s;
+}
+
+[[noreturn]] void refuse_to_start(const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n", process_name.c_str(), why.c_str());
+    std::_Exit(1);
+}
+
+void remove_machine_files() {
+    if (!session_owner) return;
+    if (machine_path[0] != '\0') unlink(machine_path);
+    if (machine_folder[0] != '\0') rmdir(machine_folder);
+}
+
+// Signals that end the process: the terminal is restored and the machine removed,
+// then the signal is raised again with its default action so the parent sees it.
+void on_fatal_signal(int signal_number) {
+    forward_signal_to_child(signal_number);
+    if (terminal_taken) terminal::restore_after_signal();
+    remove_machine_files();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void install_signal_handlers() {
+    struct sigaction action {};
+    action.sa_handler = on_fatal_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+std::int64_t virtual_clock_start(const std::string& setting) {
+    if (!setting.empty()) {
+        if (auto parsed = parse_clock_setting(setting)) return *parsed;
+        refuse_to_start("ZENOLA_CLOCK must read YYYY-MM-DD HH:MM:SS, not \"" + setting + "\"");
+    }
+    return host_local_seconds();
+}
+
+Machine* map_machine(int fd) {
+    void* memory = mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return memory == MAP_FAILED ? nullptr : static_cast<Machine*>(memory);
+}
+
+// A child of the session: the machine its parent named, as the parent left it.
+bool attach_machine() {
+    const std::string path = environment(machine_variable);
+    if (path.empty()) return false;
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    Machine* machine = nullptr;
+    if (fstat(fd, &info) == 0 && info.st_size == static_cast<off_t>(sizeof(Machine))) machine = map_machine(fd);
+    close(fd);
+    if (machine == nullptr) return false;
+    if (machine->magic != machine_magic || machine->version != machine_version ||
+        machine->size != sizeof(Machine)) {
+        munmap(machine, sizeof(Machine));
+        return false;
+    }
+    shared_machine = machine;
+    return true;
+}
+
+// The session's first program: a fresh machine in a folder only this user can enter.
+void create_machine() {
+    std::string base = environment("XDG_RUNTIME_DIR");
+    if (base.empty() || access(base.c_str(), W_OK) != 0) base = environment("TMPDIR");
+    if (base.empty() || access(base.c_str(), W_OK) != 0) base = "/tmp";
+    std::string folder = base + "/zenola-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) refuse_to_start("cannot make a folder for the session in " + base);
+    const std::string path = folder + "/machine";
+    std::snprintf(machine_folder, sizeof machine_folder, "%s", folder.c_str());
+    std::snprintf(machine_path, sizeof machine_path, "%s", path.c_str());
+    session_owner = true;
+
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 || ftruncate(fd, sizeof(Machine)) != 0) {
+        remove_machine_files();
+        refuse_to_start("cannot create the session's machine file " + path);
+    }
+    Machine* machine = map_machine(fd);
+    close(fd);
+    if (machine == nullptr) {
+        remove_machine_files();
+        refuse_to_start("cannot map the session's machine file");
+    }
+    shared_machine = new (machine) Machine{};
+    shared_machine->magic = machine_magic;
+    shared_machine->version = machine_version;
+    shared_machine->size = sizeof(Machine);
+    setenv(machine_variable, path.c_str(), 1);
+}
+
+}  // namespace
+
+void start_session(std::string_view program_name) {
+    process_name = std::string(program_name);
+    process_settings = read_settings();
+    const bool scripted = process_settings.scripted();
+    if (!scripted && !terminal::available()) {
+        refuse_to_start("needs a terminal to run in, or a key script named by ZENOLA_KEYS");
+    }
+    if (!attach_machine()) {
+        create_machine();
+        Machine& m = *shared_machine;
+        m.scripted = scripted ? 1 : 0;
+        m.clock_start_seconds = virtual_clock_start(process_settings.clock);
+        m.monotonic_origin_ns = monotonic_nanoseconds();
+    }
+    install_signal_handlers();
+    if (shared_machine->scripted) {
+        start_scripted_run(*shared_machine, process_settings);
+    } else {
+        terminal::enter(*shared_machine, session_owner);
+        terminal_taken = true;
+    }
+}
+
+Machine& machine() { return *shared_machine; }
+const Settings& settings() { return process_settings; }
+const std::string& program_name() { return process_name; }
+bool owns_session() { return session_owner; }
+
+void at_exit(void (*action)()) { exit_actions.push_back(action); }
+
+void exit_process(int status) {
+    static bool exiting = false;
+    if (!exiting && shared_machine != nullptr) {
+        exiting = true;
+        for (auto action : exit_actions) action();
+        if (shared_machine->scripted) {
+            finish_scripted_run(*shared_machine, session_owner);
+        } else if (terminal_taken) {
+            terminal::leave(*shared_machine, session_owner);
+            terminal_taken = false;
+        }
+        remove_machine_files();
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+}  // namespace zenola::platform
