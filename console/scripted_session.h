@@ -1,0 +1,58 @@
+// Test support: runs the test process as a program of a scripted session with an empty
+// key script, so console operations work on a real machine while the test feeds keys
+// straight into the keyboard buffer. A key wait with the buffer empty would end the
+// session, so every test queues all the keys it needs first.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "console/program.h"
+#include "platform/key_queue.h"
+#include "platform/session.h"
+
+namespace zenola::testing {
+
+inline platform::Machine& scripted_machine() {
+    static platform::Machine* machine = [] {
+        static char folder[] = "/tmp/zenola-test-XXXXXX";
+        mkdtemp(folder);
+        const std::string keys = std::string(folder) + "/keys";
+        std::fclose(std::fopen(keys.c_str(), "w"));
+        setenv("ZENOLA_KEYS", keys.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", folder, 1);
+        unsetenv("ZENOLA_MACHINE");
+        unsetenv("ZENOLA_SCREEN");
+        unsetenv("ZENOLA_SOUND");
+        start_program("TEST.EXE");
+        std::atexit([] { std::system((std::string("rm -rf ") + folder).c_str()); });
+        return &platform::machine();
+    }();
+    return *machine;
+}
+
+class ScriptedSession : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Machine& m = scripted_machine();
+        platform::discard_keys(m);
+        m.break_flag = 0;
+    }
+    platform::Machine& machine() { return scripted_machine(); }
+
+    void type(std::string_view keys) {
+        for (char c : keys) platform::push_key(machine(), {static_cast<std::uint8_t>(c), 0});
+    }
+    void press(std::uint8_t character, std::uint8_t scan) { platform::push_key(machine(), {character, scan}); }
+
+    std::string row(int r) {
+        std::string text;
+        for (const auto& cell : machine().video[r - 1]) text += static_cast<char>(cell.code);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+};
+
+}  // namespace zenola::testing

@@ -1,0 +1,25 @@
+// A poll loop for the break flag: the first key chooses whether the loop prints after
+// every empty poll ("P") or only when a key comes ("K"); Ctrl+Break must end it at the
+// next print or the next key, without that print or key taking effect.
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/program.h"
+#include "console/screen.h"
+
+int main() {
+    zenola::start_program("TESTBREAK.EXE");
+    zenola::clear_screen();
+    std::string mode;
+    while ((mode = zenola::poll_key()).empty()) {
+    }
+    for (;;) {
+        const std::string key = zenola::poll_key();
+        if (!key.empty()) {
+            zenola::print_text("KEY " + key);
+            zenola::print_newline();
+        } else if (mode == "P") {
+            zenola::print_text(".");
+        }
+    }
+}

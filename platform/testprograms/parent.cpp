@@ -1,0 +1,22 @@
+// A parent that draws, lets a key be typed ahead, runs a child through the command
+// interpreter and prints again: the child must print at the inherited cursor and read
+// the typed-ahead key, and the parent's next print must land at the parent's own cursor.
+#include "console/keyboard.h"
+#include "console/program.h"
+#include "console/screen.h"
+#include "platform/backend.h"
+
+int main() {
+    zenola::start_program("TESTPARENT.EXE");
+    zenola::clear_screen();
+    zenola::locate(3, 1);
+    zenola::print_text("PARENT DRAWS ROW 3");
+    zenola::locate(5, 1);
+    zenola::print_text("parent cursor ->");
+    zenola::platform::wait_for_key();  // a key typed ahead, left in the keyboard buffer
+    zenola::shell("TESTCHILD.EXE");
+    zenola::print_text("<- PARENT AGAIN");
+    while (zenola::poll_key().empty()) {
+    }
+    zenola::end_program();
+}
