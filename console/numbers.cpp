@@ -1,0 +1,72 @@
+// The number operations of the console: each applies its rule and turns a rule's error
+// into the fatal error report at the caller's statement.
+#include "console/numbers.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "console/arithmetic.h"
+#include "console/fatal_error.h"
+#include "console/free_format.h"
+#include "console/keyboard.h"
+#include "console/picture_format.h"
+#include "console/screen.h"
+
+namespace zenola {
+namespace {
+
+template <typename T>
+T value_or_fail(Checked<T> outcome, std::source_location where) {
+    if (!outcome.ok()) fatal_error(outcome.error(), where);
+    return std::move(outcome).value();
+}
+
+}  // namespace
+
+Single store(Extended value, std::source_location where) {
+    // An infinity from a plain "/" by zero is told from one from overflow by the
+    // division-by-zero flag; it is cleared at every store so an old one cannot linger.
+    const bool division_by_zero = std::fetestexcept(FE_DIVBYZERO) != 0;
+    std::feclearexcept(FE_DIVBYZERO);
+    return value_or_fail(single_of(value, division_by_zero), where);
+}
+
+Extended divide(Extended a, Extended b, std::source_location where) {
+    return value_or_fail(quotient_of(a, b), where);
+}
+
+std::string free_format(Extended x, std::source_location where) {
+    return value_or_fail(free_format_text(x), where);
+}
+
+void print_number(Extended x, std::source_location where) {
+    examine_break_flag();
+    print_text(free_format(x, where));
+}
+
+std::string number_string(Extended x, std::source_location where) {
+    std::string text = free_format(x, where);
+    text.pop_back();
+    return text;
+}
+
+Extended floor_int(Extended x) { return std::trunc(x); }
+
+Integer16 round_to_integer(Extended x, std::source_location where) {
+    return value_or_fail(integer16_of(x), where);
+}
+
+Extended power(Extended base, Extended exponent, std::source_location where) {
+    return value_or_fail(power_of(base, exponent), where);
+}
+
+std::string picture_text(std::string_view format, Extended x, std::source_location where) {
+    PictureFormat picture(format);
+    return value_or_fail(picture.next_piece(x), where);
+}
+
+void print_using(std::string_view format, Extended x, std::source_location where) {
+    print_text(picture_text(format, x, where));
+}
+
+}  // namespace zenola
