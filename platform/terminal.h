@@ -1,0 +1,38 @@
+// The terminal backend: the machine shown in the terminal the user started the suite
+// from, and keys read from it. Only the first program of a session enters and leaves the
+// terminal's alternate screen; its children draw on it as they find it.
+#pragma once
+
+#include "platform/machine.h"
+
+namespace zenola::platform::terminal {
+
+// Standard input and output are a terminal the suite can take.
+bool available();
+
+// Raw mode and (for the session's first program) the alternate screen with the cursor
+// hidden. A child only takes raw mode and redraws nothing until its first present.
+void enter(Machine& m, bool first);
+// Puts the terminal back as it was found (the first program also leaves the alternate
+// screen and shows the cursor). Safe to call more than once.
+void leave(Machine& m, bool first);
+// The same from a signal handler: only async-signal-safe calls.
+void restore_after_signal();
+
+// Sends the cells and cursor that differ from what the terminal shows.
+void present(Machine& m);
+void show_cursor(Machine& m, bool visible);
+
+// Reads what the terminal has sent and decodes it into the keyboard queue (Ctrl+C sets
+// the break flag), sleeping in poll() while nothing arrives so waiting costs nothing.
+void wait_for_key(Machine& m);
+// Sleeps until the next tick of the real clock.
+void wait_for_clock();
+
+// Around a child: the parent stops reading the terminal and the child takes it.
+void hand_to_child(Machine& m, bool entering);
+
+// One pass of the title screen's counting loop in real time.
+void counting_pass();
+
+}  // namespace zenola::platform::terminal
