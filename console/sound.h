@@ -2,6 +2,7 @@
 // while the program goes on.
 #pragma once
 
+#include <cstdint>
 #include <source_location>
 
 #include "console/numbers.h"
@@ -13,6 +14,15 @@ namespace zenola {
 // ticks, or a frequency below 37, is error 5.
 void sound(Integer16 frequency, Extended length,
            std::source_location where = std::source_location::current());
+
+// The longest tone, in clock ticks.
+inline constexpr Extended max_sound_length = 67108864;
+
+// A length in clock ticks as the tone player counts it: x 32, to the nearest fine tick
+// with ties to the even one, 0 becoming 1.
+std::uint32_t fine_ticks_of_length(Extended clock_ticks);
+// The timer divisor of a frequency of 37 Hz or more: 1193182 / frequency, remainder dropped.
+std::uint16_t divisor_of_frequency(Integer16 frequency);
 
 // Waits until every queued tone has sounded (shell and end_program do this).
 void wait_until_sound_idle();

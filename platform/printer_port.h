@@ -1,0 +1,33 @@
+// The first parallel printer port: the destination ZENOLA_PRINTER names (a file or device
+// path, appended to; or "|program args...", a spooler fed through a pipe), opened at the
+// first byte and kept open until the program ends. Bytes are handed on as they are sent;
+// a fault is reported as the printer status it stands for.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zenola::platform {
+
+enum class PrinterStatus { ready, time_out, out_of_paper, io_error };
+
+struct PrinterDestination {
+    enum Kind { file, spooler } kind = file;
+    std::string path;                // file: where the bytes are appended
+    std::vector<std::string> argv;   // spooler: the program and its arguments
+    bool operator==(const PrinterDestination&) const = default;
+};
+
+// The destination of a setting. "|program args..." is split on blanks into an argument
+// vector (no shell ever sees it); any other text is a path. With no setting (or an empty
+// one): the default print queue through `lp` when `lp_available`, else LPT1.PRN here.
+PrinterDestination printer_destination(const std::string& setting, bool set, bool lp_available);
+
+// The status after sending `bytes` to the session's printer: ready, or the fault met
+// (bytes before the fault have reached the destination). A destination that cannot be
+// opened is a time-out, a full disk out of paper, any other failure (a spooler that died
+// included) an I/O error.
+PrinterStatus printer_send(std::string_view bytes);
+
+}  // namespace zenola::platform

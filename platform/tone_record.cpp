@@ -1,0 +1,85 @@
+#include "platform/tone_record.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "platform/tone_synth.h"
+
+namespace zenola::platform {
+
+bool is_wav_name(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == ".wav";
+}
+
+ToneRecord::ToneRecord(std::string path) : path_(std::move(path)), wav_(is_wav_name(path_)) {
+    if (wav_) wav_file_ = std::make_unique<WavFile>(path_);
+}
+
+ToneRecord::~ToneRecord() {
+    flush();
+    if (log_fd_ >= 0) close(log_fd_);
+}
+
+// Each line goes out in one write to a file opened for appending, so the lines of the
+// programs of a session never mix.
+void ToneRecord::append_line(const std::string& line) {
+    if (path_.empty() || log_failed_) return;
+    if (log_fd_ < 0) {
+        log_fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (log_fd_ < 0) {
+            log_failed_ = true;
+            return;
+        }
+    }
+    if (write(log_fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) log_failed_ = true;
+}
+
+void ToneRecord::record_held(std::uint64_t end, bool sound_follows) {
+    if (!held_) return;
+    const Held held = *held_;
+    held_.reset();
+    end = std::max(end, held.start);
+    const std::int64_t first = fine_tick_frame(held.start);
+    const ToneShape shape{held.tone.divisor, fine_tick_frame(end) - first, held.fades_in, !sound_follows};
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(shape.frames));
+    for (std::int64_t i = 0; i < shape.frames; ++i) samples[static_cast<std::size_t>(i)] = tone_sample(shape, i);
+    wav_file_->write(first, samples);
+}
+
+void ToneRecord::tone_started(std::uint64_t at, const Tone& tone) {
+    if (path_.empty()) return;
+    if (!wav_) {
+        append_line(std::to_string(at) + " " + std::to_string(tone.divisor) + " " + std::to_string(tone.length) + "\n");
+        return;
+    }
+    const bool follows_sound = held_ && held_->start + held_->tone.length == at;
+    record_held(held_ ? held_->start + held_->tone.length : at, follows_sound);
+    held_ = Held{at, tone, !follows_sound};
+}
+
+void ToneRecord::tone_cut(std::uint64_t at) {
+    if (path_.empty()) return;
+    if (!wav_) {
+        append_line("stop " + std::to_string(at) + "\n");
+        return;
+    }
+    record_held(at, false);
+}
+
+void ToneRecord::speaker_silent(std::uint64_t at) {
+    if (!wav_ || !held_) return;
+    record_held(std::min(at, held_->start + held_->tone.length), false);
+}
+
+void ToneRecord::flush() {
+    if (wav_ && held_) record_held(held_->start + held_->tone.length, false);
+}
+
+}  // namespace zenola::platform
