@@ -1,0 +1,29 @@
+// The look angles from an earth-station site to one geostationary satellite: elevation,
+// true azimuth and magnetic azimuth, and the 7-character texts the report prints.
+// Free of I/O: reads and writes only the calculator's variables.
+#pragma once
+
+#include <string>
+
+#include "console/numbers.h"
+#include "satellite/look_angle_variables.h"
+
+namespace zenola::satellite {
+
+// Earth's equatorial radius over the radius of the geostationary orbit (6378 / 42167 km).
+inline constexpr double earth_to_orbit_radius = 0.151256;
+
+// Reads site_latitude and site_longitude (radians), degrees_per_radian,
+// magnetic_declination and satellite_longitude; writes the intermediate values, the three
+// angles and their texts. Every step is stored as a single; within a step the arithmetic
+// and trigonometry run in extended precision.
+void compute_look_angles(LookAngleVariables& v);
+
+// The first 7 characters of the number's free-format text: the value cut, not rounded,
+// after the sign place and six more characters. Below 0.1 in size the free format would
+// switch to its exponent form, whose first characters read like a much larger angle, so
+// such an angle is written as a plain decimal with no zero before the point instead
+// (0.05 gives " .05000", -0.0000306 gives "-.00003").
+std::string angle_text(Single angle);
+
+}  // namespace zenola::satellite

@@ -1,0 +1,202 @@
+#include "satellite/look_angles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "satellite/catalogue.h"
+#include "satellite/site_position.h"
+
+namespace zenola::satellite {
+namespace {
+
+struct Dms {
+    Single degrees, minutes, seconds;
+};
+
+// The site as the calculator's site screen leaves it: combined and turned into radians.
+LookAngleVariables site(Dms latitude, Dms longitude, Single declination) {
+    LookAngleVariables v;
+    v.site_latitude = add_seconds(add_minutes(latitude.degrees, latitude.minutes), latitude.seconds);
+    v.site_longitude = add_seconds(add_minutes(longitude.degrees, longitude.minutes), longitude.seconds);
+    v.magnetic_declination = declination;
+    v.degrees_per_radian = degrees_per_radian_of_written_pi();
+    v.site_latitude = to_radians(v.site_latitude, v.degrees_per_radian);
+    v.site_longitude = to_radians(v.site_longitude, v.degrees_per_radian);
+    return v;
+}
+
+LookAngleVariables look_at(LookAngleVariables v, Single satellite_longitude) {
+    v.satellite_longitude = satellite_longitude;
+    compute_look_angles(v);
+    return v;
+}
+
+// A value given to seven significant digits: the computed single must round to it.
+void expect_seven_digits(Single computed, double given, const char* what) {
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(given))));
+    const double half_unit = 0.5 * std::pow(10.0, magnitude - 6);
+    EXPECT_NEAR(computed, given, half_unit) << what;
+}
+
+struct Row {
+    Single satellite_longitude;
+    double elevation;
+    const char* elevation_text;
+    double true_azimuth;
+    const char* true_azimuth_text;
+    double magnetic_azimuth;
+    const char* magnetic_azimuth_text;
+};
+
+TEST(LookAngles, FiveSatellitesFromForty_NinetyWithWestDeclination) {
+    const LookAngleVariables at = site({40, 0, 0}, {90, 0, 0}, -4);
+    const Row rows[] = {
+        {69, 38.89605, " 38.896", 149.1549, " 149.15", 145.1549, " 145.15"},
+        {91, 43.71290, " 43.712", 181.5555, " 181.55", 177.5555, " 177.55"},
+        {117.5, 35.75288, " 35.752", 219.0025, " 219.00", 215.0025, " 215.00"},
+        {134, 25.59872, " 25.598", 236.3512, " 236.35", 232.3512, " 232.35"},
+        {143, 19.24254, " 19.242", 244.1555, " 244.15", 240.1555, " 240.15"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.satellite_longitude);
+        const LookAngleVariables v = look_at(at, row.satellite_longitude);
+        expect_seven_digits(v.elevation_angle, row.elevation, "elevation");
+        expect_seven_digits(v.true_azimuth, row.true_azimuth, "true azimuth");
+        expect_seven_digits(v.magnetic_azimuth, row.magnetic_azimuth, "magnetic azimuth");
+        EXPECT_EQ(v.elevation_text, row.elevation_text);
+        EXPECT_EQ(v.true_azimuth_text, row.true_azimuth_text);
+        EXPECT_EQ(v.magnetic_azimuth_text, row.magnetic_azimuth_text);
+    }
+}
+
+TEST(LookAngles, EdgeSitesOfTheFormulas) {
+    struct Case {
+        const char* why;
+        Dms latitude, longitude;
+        Single satellite_longitude;
+        double elevation, true_azimuth;
+        const char* elevation_text;
+        const char* true_azimuth_text;
+    };
+    const Case cases[] = {
+        {"below the horizon", {45, 0, 0}, {60, 0, 0}, 143, -3.737479, 265.0379, "-3.7374", " 265.03"},
+        {"east of a site at 60", {45, 0, 0}, {60, 0, 0}, 69, 37.39725, 192.6252, " 37.397", " 192.62"},
+        {"on the site's own meridian, cut not rounded", {40, 0, 0}, {91, 0, 0}, 91, 43.72453, 179.99995,
+         " 43.724", " 179.99"},
+        {"southern site: elevation turned over", {-40, 0, 0}, {90, 0, 0}, 134, -25.59875, 123.6488, "-25.598",
+         " 123.64"},
+        {"more than 90 degrees of longitude away", {40, 0, 0}, {10, 0, 0}, 143, 38.31216, 120.9388, " 38.312",
+         " 120.93"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const LookAngleVariables v = look_at(site(c.latitude, c.longitude, 0), c.satellite_longitude);
+        expect_seven_digits(v.elevation_angle, c.elevation, "elevation");
+        if (c.true_azimuth == 179.99995) {
+            EXPECT_NEAR(v.true_azimuth, 179.99995, 0.000005);
+        } else {
+            expect_seven_digits(v.true_azimuth, c.true_azimuth, "true azimuth");
+        }
+        EXPECT_EQ(v.elevation_text, c.elevation_text);
+        EXPECT_EQ(v.true_azimuth_text, c.true_azimuth_text);
+        // With no declination the compass reading is the true one.
+        EXPECT_EQ(v.magnetic_azimuth, v.true_azimuth);
+        EXPECT_EQ(v.magnetic_azimuth_text, v.true_azimuth_text);
+    }
+}
+
+TEST(LookAngles, NorthernAndSouthernSitesMirrorEachOther) {
+    const LookAngleVariables north = look_at(site({40, 0, 0}, {90, 0, 0}, 0), 134);
+    const LookAngleVariables south = look_at(site({-40, 0, 0}, {90, 0, 0}, 0), 134);
+    EXPECT_NEAR(south.elevation_angle, -north.elevation_angle, 0.0001);
+    EXPECT_NEAR(south.true_azimuth, 360 - north.true_azimuth, 0.0001);
+}
+
+TEST(LookAngles, AzimuthNeverLeavesNinetyToTwoSeventy) {
+    // No quadrant correction: whatever the site, the true azimuth stays strictly inside.
+    for (Single latitude : {-80.0f, -10.0f, 1.0f, 40.0f, 89.0f}) {
+        for (Single longitude : {0.0f, 69.0f, 100.0f, 200.0f, 300.0f}) {
+            const LookAngleVariables at = site({latitude, 0, 0}, {longitude, 0, 0}, 0);
+            for (const CatalogueEntry& entry : c_band_catalogue) {
+                const LookAngleVariables v = look_at(at, entry.satellite_longitude);
+                EXPECT_GT(v.true_azimuth, 90) << latitude << " " << longitude << " " << entry.satellite_name;
+                EXPECT_LT(v.true_azimuth, 270) << latitude << " " << longitude << " " << entry.satellite_name;
+            }
+        }
+    }
+}
+
+TEST(LookAngles, DeclinationIsAddedAsEntered) {
+    const LookAngleVariables east = look_at(site({40, 0, 0}, {90, 0, 0}, 12.5), 69);
+    EXPECT_EQ(east.magnetic_azimuth, Single(Extended(12.5f) + Extended(east.true_azimuth)));
+    const LookAngleVariables west = look_at(site({40, 0, 0}, {90, 0, 0}, -149), 69);
+    EXPECT_NEAR(west.magnetic_azimuth, 0.1549, 0.0001);
+    EXPECT_EQ(west.magnetic_azimuth_text, " .15490");
+}
+
+TEST(LookAngles, ZeroDivisorsGiveTheLimitsNotAnError) {
+    // A seconds answer of -0.11 does not reach 0 (the single -0.11 is not the double),
+    // but answers that cancel exactly do: 224.89 seconds and 0.11 make 225, which is
+    // 0.0625 degree.
+    LookAngleVariables equator = site({-0.0625f, 0, 224.89f}, {90, 0, 0}, 0);
+    ASSERT_EQ(equator.site_latitude, 0);
+
+    // On the equator a satellite to the west stands due west, one to the east due east.
+    const LookAngleVariables west = look_at(equator, 134);
+    EXPECT_NEAR(west.true_azimuth, 270, 0.0001);
+    const LookAngleVariables east = look_at(equator, 69);
+    EXPECT_NEAR(east.true_azimuth, 90, 0.0001);
+    // Elevation from the central angle: tan(el) = (cos g - 0.151256) / sin g.
+    const double g = (134.0 - 90.0) * 3.14159265358979 / 180;
+    EXPECT_NEAR(west.elevation_angle, std::atan((std::cos(g) - 0.151256) / std::sin(g)) * 180 / 3.14159265358979,
+                0.001);
+
+    // Exactly under a satellite: straight up, on the meridian.
+    LookAngleVariables under = equator;
+    under.site_longitude = 0;
+    under.satellite_longitude = 0;
+    compute_look_angles(under);
+    ASSERT_EQ(under.longitude_difference, 0);
+    EXPECT_EQ(under.elevation_text, " 90");
+    EXPECT_EQ(under.true_azimuth_text, " 180");
+
+    // On the site's own meridian away from the equator: due south, and the elevation of
+    // the meridian, tan(el) = (cos lat - 0.151256) / sin lat.
+    LookAngleVariables meridian = site({40, 0, 0}, {0, 0, 0}, 0);
+    meridian.site_longitude = 0;
+    meridian.satellite_longitude = 0;
+    compute_look_angles(meridian);
+    EXPECT_EQ(meridian.true_azimuth_text, " 180");
+    EXPECT_NEAR(meridian.elevation_angle, 43.7245, 0.0005);
+}
+
+TEST(LookAngles, QuotientsBeyondASingleAreHeldAtTheRightAngle) {
+    // A latitude so close to 0 that tan / sin exceeds the largest single.
+    LookAngleVariables v = site({0, 0, 0}, {90, 0, 0}, 0);
+    v.site_latitude = std::numeric_limits<Single>::denorm_min();
+    v.satellite_longitude = 134;
+    compute_look_angles(v);
+    EXPECT_NEAR(v.true_azimuth, 270, 0.0001);
+}
+
+TEST(AngleText, CutsTheFreeFormatToSevenCharacters) {
+    struct Case {
+        Single angle;
+        const char* text;
+    };
+    const Case cases[] = {
+        {236.35118f, " 236.35"}, {25.598719f, " 25.598"}, {219.00252f, " 219.00"}, {-3.7374794f, "-3.7374"},
+        {0.944383f, " .94438"},  {179.99995f, " 179.99"}, {180, " 180"},          {0, " 0"},
+        {0.1f, " .10000"},       {-45, "-45"},
+        // Below 0.1 in size: a plain decimal, never the exponent form's leading digits.
+        {0.05f, " .05000"},      {0.0625f, " .0625"},     {-0.0000306f, "-.00003"}, {1e-9f, " .00000"},
+        {-0.099999f, "-.09999"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(angle_text(c.angle), c.text) << c.angle;
+}
+
+}  // namespace
+}  // namespace zenola::satellite

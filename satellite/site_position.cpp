@@ -1,0 +1,20 @@
+#include "satellite/site_position.h"
+
+namespace zenola::satellite {
+
+Single degrees_per_radian_of_written_pi() { return store(Extended(180) / Extended(written_pi)); }
+
+Single add_minutes(Single combined, Single minutes) {
+    return store(Extended(minutes) / 60 + Extended(combined));
+}
+
+Single add_seconds(Single combined, Single seconds) {
+    const Single offset_seconds = store(Extended(seconds) + Extended(seconds_offset));
+    return store(Extended(offset_seconds) / 3600 + Extended(combined));
+}
+
+Single to_radians(Single degrees, Single degrees_per_radian) {
+    return store(divide(degrees, degrees_per_radian));
+}
+
+}  // namespace zenola::satellite

@@ -1,0 +1,51 @@
+#include "satellite/site_position.h"
+
+#include <gtest/gtest.h>
+
+namespace zenola::satellite {
+namespace {
+
+Single combined(Single degrees, Single minutes, Single seconds) {
+    return add_seconds(add_minutes(degrees, minutes), seconds);
+}
+
+TEST(SitePosition, DegreesPerRadianComesFromTheDoubleOfWrittenPi) {
+    // Held as a single, 3.1415927 would give 57.2957763671875 instead.
+    EXPECT_EQ(degrees_per_radian_of_written_pi(), 57.295780181884766f);
+    // 180 divided by it gives pi back to eight digits.
+    EXPECT_NEAR(Extended(180) / Extended(degrees_per_radian_of_written_pi()), 3.1415926L, 5e-8L);
+}
+
+TEST(SitePosition, MinutesAndSecondsAreAlwaysAddedWithTheOffset) {
+    struct Case {
+        const char* why;
+        Single degrees, minutes, seconds;
+        Single want;
+        Single tolerance;  // half a unit of the last digit given
+    };
+    const Case cases[] = {
+        {"half a degree and the 0.11 second", 40, 30, 0, 40.50003f, 0.000005f},
+        {"the origin is never exactly 0", 0, 0, 0, 0.0000306f, 0.00000005f},
+        {"minutes added to negative degrees", -33, 52, 0, -32.13330f, 0.000005f},
+        {"whole seconds", 40, 30, 15, 40.504197f, 0.0000005f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(combined(c.degrees, c.minutes, c.seconds), c.want, c.tolerance) << c.why;
+    }
+}
+
+TEST(SitePosition, SecondsWithOffsetAreHeldAsASingleBeforeDividing) {
+    // 0.11 as a double added to 0 and rounded to a single, then divided by 3600.
+    const Single offset = Single(Extended(0) + Extended(0.11));
+    EXPECT_EQ(combined(0, 0, 0), Single(Extended(offset) / 3600));
+    // -0.11 typed is a single, not the double: the sum is small but not 0.
+    EXPECT_NE(combined(0, 0, -0.11f), 0);
+}
+
+TEST(SitePosition, RadiansUseTheStoredFactor) {
+    const Single per_radian = degrees_per_radian_of_written_pi();
+    EXPECT_EQ(to_radians(90, per_radian), Single(Extended(90) / Extended(per_radian)));
+}
+
+}  // namespace
+}  // namespace zenola::satellite
