@@ -32,10 +32,11 @@ constexpr Extended largest_squared_exponent = 18446744073709551615.0L;  // 2^64 
 
 }  // namespace
 
-Checked<Single> single_of(Extended value, bool made_by_division_by_zero) {
-    if (std::isnan(value)) return Checked<Single>::failure(error::illegal_function_call);
-    if (std::isinf(value)) {
-        return Checked<Single>::failure(made_by_division_by_zero ? error::division_by_zero : error::overflow);
+Checked<Single> single_of(Extended value, ArithmeticFault fault) {
+    if (!std::isfinite(value)) {
+        if (fault == ArithmeticFault::division_by_zero) return Checked<Single>::failure(error::division_by_zero);
+        if (fault == ArithmeticFault::overflow || std::isinf(value)) return Checked<Single>::failure(error::overflow);
+        return Checked<Single>::failure(error::illegal_function_call);
     }
     const Single rounded = static_cast<Single>(value);
     if (std::isinf(rounded)) return Checked<Single>::failure(error::overflow);

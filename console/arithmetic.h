@@ -8,10 +8,15 @@
 
 namespace zenola {
 
-// Rounds to single, nearest with ties to even. Not a number is error 5; an infinity is
-// error 11 when a division by zero made it and error 6 otherwise; a value that rounds
-// beyond the largest single is error 6. Tiny values become denormals or zero.
-Checked<Single> single_of(Extended value, bool made_by_division_by_zero);
+// The fault, if any, that the evaluation of an expression raised on its way: it names
+// the error of a result that is infinite or not a number.
+enum class ArithmeticFault { none, division_by_zero, overflow };
+
+// Rounds to single, nearest with ties to even; tiny values become denormals or zero.
+// A value that rounds beyond the largest single is error 6. An infinity, or a value
+// that is not a number, is error 11 after a division by zero, error 6 after an
+// overflow; otherwise an infinity is error 6 and not a number error 5.
+Checked<Single> single_of(Extended value, ArithmeticFault fault);
 
 // a / b; any zero divisor (0/0 included) is error 11, a quotient beyond the extended
 // range error 6.

@@ -54,6 +54,7 @@ TEST(FreeFormat, ExponentFormBelowOneTenthAndFromTenToTheSixteenth) {
         {single(0.001L), " 1.000000047497451E-003 "}, {single(1e16L), " 1.000000027256422E+016 "},
         {single(1e20L), " 1.000000020040877E+020 "},  {-0.0625L, "-6.25E-002 "},
         {1e16L, " 1E+016 "},                           {std::ldexp(1.0L, -149), " 1.401298464324817E-045 "},
+        {-std::ldexp(1.0L, -149), "-1.401298464324817E-045 "}, {single(1e-38L), " 9.999999350456404E-039 "},
         {FLT_MAX, " 3.402823466385289E+038 "},         {1e-300L, " 1E-300 "},
         {1e1000L, " 1E+1000 "},
     };
@@ -73,10 +74,33 @@ TEST(FreeFormat, RoundingThatCarriesIntoANewDigit) {
 }
 
 TEST(FreeFormat, HalfwayBetweenSixteenDigitsRoundsToEven) {
-    // Both lie exactly halfway: the sixteenth digit ends up even.
+    // Both lie exactly halfway: the sixteenth digit ends up even. Values of 10^15 and
+    // more that are not whole keep the plain layout, without a point.
     EXPECT_EQ(shown(1000000000000000.5L), " 1000000000000000 ");
     EXPECT_EQ(shown(1000000000000001.5L), " 1000000000000002 ");
+    EXPECT_EQ(shown(-1000000000000001.25L), "-1000000000000001 ");
     EXPECT_EQ(shown(0.1000000000000000125L), " .1 ");
+}
+
+TEST(FreeFormat, LayoutBoundaries) {
+    const float below_one_tenth = std::nextafter(0.1f, 0.0f);
+    const Shown cases[] = {
+        // 0.1 and up: fixed layout; below it the exponent form.
+        {0.1L, " .1 "},
+        {below_one_tenth, " 9.999999403953552E-002 "},
+        {-0.1L, "-.1 "},
+        // Whole numbers below 10^16 show every digit; from 10^16 the exponent form.
+        {9999999999999998.0L, " 9999999999999998 "},
+        {-9999999999999999.0L, "-9999999999999999 "},
+        {1.5e16L, " 1.5E+016 "},
+        {12345678901234567.0L, " 1.234567890123457E+016 "},
+        {123456789012345.6L, " 123456789012345.6 "},
+        {1234567890123456.7L, " 1234567890123457 "},
+        // A fraction with more than sixteen digits in all is cut to sixteen.
+        {1.0L / 7, " .1428571428571429 "},
+        {100.0L / 7, " 14.28571428571429 "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown(c.value), c.text) << static_cast<double>(c.value);
 }
 
 TEST(FreeFormat, InfinityAndNotANumberAreOverflow) {

@@ -24,11 +24,15 @@ T value_or_fail(Checked<T> outcome, std::source_location where) {
 }  // namespace
 
 Single store(Extended value, std::source_location where) {
-    // An infinity from a plain "/" by zero is told from one from overflow by the
-    // division-by-zero flag; it is cleared at every store so an old one cannot linger.
-    const bool division_by_zero = std::fetestexcept(FE_DIVBYZERO) != 0;
-    std::feclearexcept(FE_DIVBYZERO);
-    return value_or_fail(single_of(value, division_by_zero), where);
+    // A plain "/" by zero or an overflow on the way leaves its mark in the floating-point
+    // flags, which name the error of a result that is not finite. A store ends the
+    // statement, so the flags are cleared here and an old fault cannot name a later one.
+    const int raised = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW);
+    std::feclearexcept(FE_DIVBYZERO | FE_OVERFLOW);
+    const ArithmeticFault fault = (raised & FE_DIVBYZERO) != 0 ? ArithmeticFault::division_by_zero
+                                  : (raised & FE_OVERFLOW) != 0 ? ArithmeticFault::overflow
+                                                                : ArithmeticFault::none;
+    return value_or_fail(single_of(value, fault), where);
 }
 
 Extended divide(Extended a, Extended b, std::source_location where) {

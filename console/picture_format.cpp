@@ -1,7 +1,7 @@
 #include "console/picture_format.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstring>
 
 #include "console/fatal_error.h"
 #include "console/free_format.h"
@@ -18,6 +18,28 @@ bool is_field_character(char c) {
 }
 
 bool is_forbidden_literal(char c) { return c == '!' || c == '&' || c == '\\'; }
+
+// A field's text, built without allocating. A field is at most 255 positions and its
+// content at most one character wider before the fit check; anything longer counts as
+// too wide without being stored.
+class FieldText {
+public:
+    static constexpr std::size_t capacity = longest_format + 2;
+
+    void add(char c) {
+        if (length_ < capacity) text_[length_] = c;
+        ++length_;
+    }
+    void add(std::string_view text) {
+        for (const char c : text) add(c);
+    }
+    std::size_t size() const { return length_; }
+    std::string_view view() const { return {text_, std::min(length_, capacity)}; }
+
+private:
+    char text_[capacity];
+    std::size_t length_ = 0;
+};
 
 enum class SignPlace { floating, leading, trailing };
 
@@ -68,19 +90,21 @@ Checked<FieldShape> shape_of(std::string_view field) {
     int carets = 0;
     for (; at < end && field[at] == '^'; ++at) ++carets;
     if (at != end) return refuse;
+    if (shape.integer_positions + shape.fraction_positions == 0) return refuse;  // no digit place
     if (carets > 0) {
-        if (carets < 3 || shape.integer_positions + shape.fraction_positions == 0) return refuse;
+        if (carets < 3) return refuse;
         shape.exponent_digits = carets - 2;
     }
-    if (shape.integer_positions + shape.fraction_positions == 0) return refuse;  // no digit place
     return shape;
 }
 
-// A number as the digits of its free-format text: the value is 0.digits x 10^point.
-// Zero has no digits.
+// A number as the significant digits of its free-format text: the value is
+// 0.d1d2... x 10^point. Zero has no digits. One place more than the free format's
+// sixteen digits holds the carry of rounding.
 struct DecimalDigits {
     bool negative = false;
-    std::string digits;
+    char digits[17] = {};
+    int count = 0;
     int point = 0;
 };
 
@@ -90,121 +114,138 @@ DecimalDigits decimal_digits_of(std::string_view free_text) {
     int point_at = -1;
     std::size_t at = 1;
     for (; at < free_text.size() && free_text[at] != ' ' && free_text[at] != 'E'; ++at) {
-        if (free_text[at] == '.') point_at = static_cast<int>(number.digits.size());
-        else number.digits += free_text[at];
+        if (free_text[at] == '.') {
+            point_at = number.count;
+        } else if (number.count < 16) {
+            number.digits[number.count++] = free_text[at];
+        }
     }
-    number.point = point_at < 0 ? static_cast<int>(number.digits.size()) : point_at;
+    number.point = point_at < 0 ? number.count : point_at;
     if (at < free_text.size() && free_text[at] == 'E') {
-        const int exponent = std::atoi(std::string(free_text.substr(at + 1)).c_str());
+        const bool negative_exponent = free_text[at + 1] == '-';
+        int exponent = 0;
+        for (at += 2; at < free_text.size() && free_text[at] != ' '; ++at) exponent = exponent * 10 + (free_text[at] - '0');
+        if (negative_exponent) exponent = -exponent;
         if (exponent < smallest_shown_exponent) return DecimalDigits{};
         number.point += exponent;
     }
-    const auto first_significant = number.digits.find_first_not_of('0');
-    if (first_significant == std::string::npos) return DecimalDigits{};
-    number.digits.erase(0, first_significant);
-    number.point -= static_cast<int>(first_significant);
+    int leading_zeros = 0;
+    while (leading_zeros < number.count && number.digits[leading_zeros] == '0') ++leading_zeros;
+    if (leading_zeros == number.count) return DecimalDigits{};
+    std::memmove(number.digits, number.digits + leading_zeros, static_cast<std::size_t>(number.count - leading_zeros));
+    number.count -= leading_zeros;
+    number.point -= leading_zeros;
     return number;
 }
 
 // Keeps the first `kept` digits (none when kept <= 0), rounding half up on the first
 // dropped digit and carrying leftwards: 99.995 kept to four digits is 100.0.
 void round_to_digits(DecimalDigits& number, int kept) {
-    if (kept >= static_cast<int>(number.digits.size())) return;
-    const bool round_up = kept >= 0 && number.digits[static_cast<std::size_t>(kept)] >= '5';
-    number.digits.resize(static_cast<std::size_t>(std::max(kept, 0)));
+    if (kept >= number.count) return;
+    const bool round_up = kept >= 0 && number.digits[kept] >= '5';
+    number.count = std::max(kept, 0);
     if (!round_up) return;
-    std::size_t at = number.digits.size();
+    int at = number.count;
     while (at > 0 && number.digits[at - 1] == '9') number.digits[--at] = '0';
     if (at > 0) {
         ++number.digits[at - 1];
     } else {
-        number.digits.insert(number.digits.begin(), '1');
+        std::memmove(number.digits + 1, number.digits, static_cast<std::size_t>(number.count));
+        number.digits[0] = '1';
+        ++number.count;
         ++number.point;
     }
 }
 
 // The digit at `index` of the value's digit string, zeros before and after.
-char digit_at(const DecimalDigits& number, long index) {
-    if (index < 0 || index >= static_cast<long>(number.digits.size())) return '0';
-    return number.digits[static_cast<std::size_t>(index)];
+char digit_at(const DecimalDigits& number, int index) {
+    if (index < 0 || index >= number.count) return '0';
+    return number.digits[index];
 }
 
-std::string grouped_by_thousands(const std::string& digits) {
-    std::string grouped;
-    for (std::size_t at = 0; at < digits.size(); ++at) {
-        if (at > 0 && (digits.size() - at) % 3 == 0) grouped += ',';
-        grouped += digits[at];
-    }
-    return grouped;
-}
-
-std::string sign_text(const FieldShape& shape, bool negative) {
+const char* sign_text(const FieldShape& shape, bool negative) {
     if (negative) return "-";
     if (shape.sign_place == SignPlace::floating) return "";
     return shape.sign_shows_plus ? "+" : " ";
 }
 
-// Puts the sign at its place and fills the field from the left; an empty result means
-// the number does not fit.
-std::string fitted(const FieldShape& shape, std::string body, bool negative, bool may_add_lone_zero) {
-    const std::string sign = sign_text(shape, negative);
-    if (may_add_lone_zero && sign.size() + body.size() < static_cast<std::size_t>(shape.width)) {
-        // A number below one shows "0" before its point while the field has room.
-        body.insert(body.begin() + (shape.dollar ? 1 : 0), '0');
+// Puts the sign at its place and fills the field from the left; false when the number
+// does not fit the field.
+bool fit(const FieldShape& shape, const FieldText& body, bool negative, bool lone_zero, FieldText& field) {
+    const std::string_view sign = sign_text(shape, negative);
+    const auto width = static_cast<std::size_t>(shape.width);
+    // A number below one shows "0" before its point while the field has room for it.
+    const bool zero = lone_zero && sign.size() + body.size() < width;
+    const std::size_t content = sign.size() + body.size() + (zero ? 1 : 0);
+    if (content > width) return false;
+    for (std::size_t at = content; at < width; ++at) field.add(shape.star_fill ? '*' : ' ');
+    if (shape.sign_place != SignPlace::trailing) field.add(sign);
+    std::string_view rest = body.view();
+    if (zero && shape.dollar) {
+        field.add('$');
+        rest.remove_prefix(1);
     }
-    std::string content = shape.sign_place == SignPlace::trailing ? body + sign : sign + body;
-    if (content.size() > static_cast<std::size_t>(shape.width)) return {};
-    content.insert(0, static_cast<std::size_t>(shape.width) - content.size(), shape.star_fill ? '*' : ' ');
-    return content;
+    if (zero) field.add('0');
+    field.add(rest);
+    if (shape.sign_place == SignPlace::trailing) field.add(sign);
+    return true;
 }
 
-std::string fixed_layout(const FieldShape& shape, DecimalDigits number) {
+bool fixed_layout(const FieldShape& shape, DecimalDigits number, FieldText& field) {
     round_to_digits(number, number.point + shape.fraction_positions);
     const int integer_digit_count = std::max(number.point, 0);
     const int taken_by_dollar = shape.dollar ? 1 : 0;
-    if (integer_digit_count + taken_by_dollar > shape.integer_positions) return {};
+    const int group_marks = shape.grouping && integer_digit_count > 0 ? (integer_digit_count - 1) / 3 : 0;
+    if (integer_digit_count + group_marks + taken_by_dollar > shape.integer_positions) return false;
 
-    std::string integer_digits;
-    for (int at = 0; at < integer_digit_count; ++at) integer_digits += digit_at(number, at);
-    if (shape.grouping) {
-        integer_digits = grouped_by_thousands(integer_digits);
-        if (static_cast<int>(integer_digits.size()) + taken_by_dollar > shape.integer_positions) return {};
+    FieldText body;
+    if (shape.dollar) body.add('$');
+    for (int at = 0; at < integer_digit_count; ++at) {
+        if (group_marks > 0 && at > 0 && (integer_digit_count - at) % 3 == 0) body.add(',');
+        body.add(digit_at(number, at));
     }
-    std::string body = shape.dollar ? "$" + integer_digits : integer_digits;
-    if (shape.fraction_positions > 0) {
-        body += '.';
-        for (int at = 0; at < shape.fraction_positions; ++at) body += digit_at(number, number.point + at);
-    }
+    // The point shows only when fraction digits follow it.
+    if (shape.fraction_positions > 0) body.add('.');
+    for (int at = 0; at < shape.fraction_positions; ++at) body.add(digit_at(number, number.point + at));
     const bool lone_zero = integer_digit_count == 0 && shape.integer_positions > taken_by_dollar;
-    return fitted(shape, body, number.negative, lone_zero);
+    return fit(shape, body, number.negative, lone_zero, field);
 }
 
-std::string exponent_layout(const FieldShape& shape, DecimalDigits number) {
+bool exponent_layout(const FieldShape& shape, DecimalDigits number, FieldText& field) {
     // Without a sign place of its own, one leading position stays for the sign.
     const int sign_room = shape.sign_place == SignPlace::floating && shape.integer_positions > 0 ? 1 : 0;
     const int dollar_room = shape.dollar && shape.integer_positions > sign_room ? 1 : 0;
     const int integer_digits = shape.integer_positions - sign_room - dollar_room;
     const int shown_digits = integer_digits + shape.fraction_positions;
-    if (shown_digits <= 0) return {};
+    if (shown_digits <= 0) return false;
 
     int exponent = 0;
-    if (!number.digits.empty()) {
+    if (number.count > 0) {
         round_to_digits(number, shown_digits);
-        if (static_cast<int>(number.digits.size()) > shown_digits) number.digits.pop_back();  // carried
+        if (number.count > shown_digits) --number.count;  // the carry made one digit more: a zero
         exponent = number.point - integer_digits;
     }
-    std::string body = dollar_room ? "$" : "";
-    for (int at = 0; at < integer_digits; ++at) body += digit_at(number, at);
-    if (shape.fraction_positions > 0) {
-        body += '.';
-        for (int at = 0; at < shape.fraction_positions; ++at) body += digit_at(number, integer_digits + at);
-    }
-    std::string exponent_text = std::to_string(std::abs(exponent));
-    if (static_cast<int>(exponent_text.size()) > shape.exponent_digits) return {};
-    exponent_text.insert(0, static_cast<std::size_t>(shape.exponent_digits) - exponent_text.size(), '0');
-    body += exponent < 0 ? "E-" : "E+";
-    body += exponent_text;
-    return fitted(shape, body, number.negative, false);
+    FieldText body;
+    if (dollar_room) body.add('$');
+    for (int at = 0; at < integer_digits; ++at) body.add(digit_at(number, at));
+    if (shape.fraction_positions > 0) body.add('.');
+    for (int at = 0; at < shape.fraction_positions; ++at) body.add(digit_at(number, integer_digits + at));
+
+    char exponent_text[8];
+    char* const exponent_end = exponent_text + sizeof exponent_text;
+    char* exponent_begin = exponent_end;
+    int magnitude = exponent < 0 ? -exponent : exponent;
+    do {
+        *--exponent_begin = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const int exponent_length = static_cast<int>(exponent_end - exponent_begin);
+    if (exponent_length > shape.exponent_digits) return false;
+    body.add('E');
+    body.add(exponent < 0 ? '-' : '+');
+    for (int at = exponent_length; at < shape.exponent_digits; ++at) body.add('0');
+    body.add(std::string_view(exponent_begin, static_cast<std::size_t>(exponent_length)));
+    return fit(shape, body, number.negative, false, field);
 }
 
 }  // namespace
@@ -243,21 +284,22 @@ Checked<std::string> PictureFormat::next_piece(Extended x) {
             seen_point = true;
         }
     }
-    const auto shape = shape_of(std::string_view(format_).substr(field_begin, position_ - field_begin));
+    const auto shape = shape_of(format_.substr(field_begin, position_ - field_begin));
     if (!shape.ok()) return Checked<std::string>::failure(shape.error());
 
     const auto free_text = free_format_text(x);
     if (!free_text.ok()) return free_text;
     const DecimalDigits number = decimal_digits_of(free_text.value());
-    const std::string field = shape.value().exponent_digits > 0 ? exponent_layout(shape.value(), number)
-                                                                : fixed_layout(shape.value(), number);
-    if (field.empty()) {
+    FieldText field;
+    const bool fits = shape.value().exponent_digits > 0 ? exponent_layout(shape.value(), number, field)
+                                                        : fixed_layout(shape.value(), number, field);
+    if (fits) {
+        piece += field.view();
+    } else {
         // Overflow: "%" and the free-format text, its leading blank dropped.
         const std::string& text = free_text.value();
         piece += '%';
-        piece += text[0] == '-' ? text : text.substr(1);
-    } else {
-        piece += field;
+        piece += text[0] == '-' ? std::string_view(text) : std::string_view(text).substr(1);
     }
 
     if (const int failure = copy_literal_text(piece)) return Checked<std::string>::failure(failure);

@@ -15,8 +15,8 @@
 //        and as many exponent digits as there are "^" beyond two.
 // Without a sign place a negative number takes a "-" in front, inside the field's width.
 // A field that mixes these in any other way ("*", "$" or "," after the point, a sign in
-// the middle, fewer than three "^", an exponent field without a digit position) is
-// error 5, and so is a format with no field at all, which could never place a number.
+// the middle, fewer than three "^", a field without a digit position) is error 5, and so
+// is a format with no field at all, which could never place a number.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +28,7 @@
 
 namespace zenola {
 
+// The picture state of one statement. It refers to the format, which must outlive it.
 class PictureFormat {
 public:
     explicit PictureFormat(std::string_view format) : format_(format) {}
@@ -36,14 +37,15 @@ public:
     // its field, the field, and the literal text after it up to the next field or the
     // end of the format (after which the next number starts again at the beginning).
     // Errors: 5 for a format over 255 characters, a format without a field or a field
-    // this console cannot lay out; 13 for "!", "&" or "\" in the literal text.
+    // this console cannot lay out; 13 for "!", "&" or "\" in the literal text; 6 for a
+    // value that is infinite or not a number.
     Checked<std::string> next_piece(Extended x);
 
 private:
     int copy_literal_text(std::string& piece);
     bool field_starts_at(std::size_t at) const;
 
-    std::string format_;
+    std::string_view format_;
     std::size_t position_ = 0;  // where the next number's work begins
 };
 
