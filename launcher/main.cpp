@@ -29,6 +29,7 @@ void print_line(const std::string& text) {
 
 Next<Launcher> menu_cycle(Launcher& v);
 Next<Launcher> prompt(Launcher& v);
+Next<Launcher> dispatch(Launcher& v);
 Next<Launcher> warble(Launcher& v);
 
 Next<Launcher> start_up(Launcher&) {
@@ -61,20 +62,6 @@ Next<Launcher> menu_cycle(Launcher& v) {
     return {&prompt};
 }
 
-// Runs the chosen item's program, then decides what comes next. Each test is made in turn,
-// the later ones even after an earlier one has run a child.
-Next<Launcher> dispatch(Launcher& v) {
-    for (const MenuItem& item : main_menu_items) {
-        if (!item.command.empty() && Extended(v.selection_value) == item.number) shell(item.command);
-    }
-    if (returns_to_menu(v.selection_value)) return {&menu_cycle};
-    if (Extended(v.selection_value) == exit_value) {
-        clear_screen();
-        return {};
-    }
-    return {&warble};
-}
-
 // One key, not echoed; any key ends the wait, a key with a two-character code included.
 Next<Launcher> prompt(Launcher& v) {
     locate(22, 28);
@@ -88,7 +75,21 @@ Next<Launcher> prompt(Launcher& v) {
         v.selection_key = poll_key();
     } while (compare_strings(v.selection_key, "") == 0);
     v.selection_value = store(value_of(v.selection_key));
-    return dispatch(v);
+    return {&dispatch};
+}
+
+// Runs the chosen item's program, then decides what comes next. Each test is made in turn,
+// the later ones even after an earlier one has run a child.
+Next<Launcher> dispatch(Launcher& v) {
+    for (const MenuItem& item : main_menu_items) {
+        if (!item.command.empty() && Extended(v.selection_value) == item.number) shell(item.command);
+    }
+    if (returns_to_menu(v.selection_value)) return {&menu_cycle};
+    if (Extended(v.selection_value) == exit_value) {
+        clear_screen();
+        end_program();
+    }
+    return {&warble};
 }
 
 // The tones queue and play on while the prompt comes back; the menu stays on screen.

@@ -4,7 +4,7 @@ namespace zenola::launcher {
 
 bool returns_to_menu(Single selection_value) {
     const Extended value = selection_value;
-    return value < exit_value && value > 0.9;
+    return value < exit_value && value > menu_floor;
 }
 
 }  // namespace zenola::launcher

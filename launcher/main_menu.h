@@ -26,9 +26,11 @@ inline constexpr std::array<MenuItem, 7> main_menu_items{{
 }};
 
 inline constexpr Single exit_value = 7;
+// The lower bound of the values that bring the menu back, held in double precision.
+inline constexpr double menu_floor = 0.9;
 
 // A value strictly between 0.9 and 7 starts a new menu cycle (after its child, if any,
-// has run). The 0.9 is a double; the single is widened exactly to compare with it.
+// has run). The single is widened exactly to compare with the double.
 bool returns_to_menu(Single selection_value);
 
 }  // namespace zenola::launcher

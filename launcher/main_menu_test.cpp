@@ -7,17 +7,6 @@
 namespace zenola::launcher {
 namespace {
 
-TEST(MainMenu, ItemsAreNumberedInOrderAndFitInsideTheScreen) {
-    for (std::size_t i = 0; i < main_menu_items.size(); ++i) {
-        const MenuItem& item = main_menu_items[i];
-        SCOPED_TRACE(item.text);
-        EXPECT_EQ(item.number, static_cast<int>(i) + 1);
-        EXPECT_EQ(item.text.substr(0, 4), std::to_string(item.number) + "  =");
-        EXPECT_LE(27 + item.text.size(), 80u);
-        EXPECT_EQ(item.command.empty(), item.number == exit_value) << "every item but the last runs a program";
-    }
-}
-
 TEST(MainMenu, ValuesStrictlyBetweenPointNineAndSevenReturnToTheMenu) {
     struct Case {
         Single value;

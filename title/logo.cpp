@@ -21,9 +21,12 @@ constexpr int second_word_top = 13, second_word_bottom = 20;
 
 std::vector<Letter> make_letters() {
     return {
-        // Z: the top bar left to right running on into the diagonal, then the bottom bar.
+        // Z: one path: the top bar left to right, the diagonal down to the left, the bottom
+        // bar left to right. Nine columns over seven rows are more than a diagonal of one
+        // block per row can cross, so each bar stops one column short of the far corner and
+        // the diagonal runs from the end of the one to the start of the other.
         {'Z', {first_word_top, first_word_bottom, 28, 36},
-         {run({3, 28}, {3, 36}), run({4, 35}, {8, 31}), run({9, 28}, {9, 36})},
+         {run({3, 28}, {3, 35}), run({4, 34}, {8, 30}), run({9, 29}, {9, 36})},
          false},
         // E: top bar right to left, down the stem, bottom bar out to the right; then the
         // middle bar, a little shorter.

@@ -119,6 +119,29 @@ TEST(Logo, ABlockIsDrawnAgainOnlyWhereTwoStrokesMeet) {
     }
 }
 
+// A pen runs one stroke on into the next where they touch; it is lifted only where a
+// letter needs a second path: the middle bar of the E, the crossbar of the A.
+TEST(Logo, PenIsLiftedOnlyWhereTheLetterNeedsASecondPath) {
+    struct Expected {
+        char name;
+        int lifts;
+    };
+    const Expected expected[] = {{'Z', 0}, {'E', 1}, {'N', 0}, {'O', 0}, {'L', 0}, {'A', 1}};
+    const auto& letters = logo_letters();
+    ASSERT_EQ(letters.size(), std::size(expected));
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const Letter& letter = letters[i];
+        SCOPED_TRACE(letter.name);
+        int lifts = 0;
+        for (std::size_t k = 1; k < letter.strokes.size(); ++k) {
+            const Block& end = letter.strokes[k - 1].back();
+            const Block& start = letter.strokes[k].front();
+            if (!(end == start || adjacent(end, start))) ++lifts;
+        }
+        EXPECT_EQ(lifts, expected[i].lifts);
+    }
+}
+
 TEST(Logo, ClosedLettersAreOneLoopEndingOnTheirFirstBlock) {
     int closed = 0;
     for (const Letter& letter : logo_letters()) {

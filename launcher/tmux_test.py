@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""The suite in a real terminal: tmux runs it in an 80 x 25 pane, keys are typed with
+send-keys and the screen is read with capture-pane.
+
+- ./zenola (with a prepared build folder) shows the title, a key brings the main menu, 7
+  ends the suite, and the terminal is as it was: main screen back, cursor shown, the same
+  terminal settings, the session's machine file removed.
+- A child killed while the launcher waits brings the menu back, in the terminal too.
+- SIGTERM and SIGHUP to the launcher while a child runs end it, and the terminal is restored.
+
+Exit status 77 (skipped) when tmux is missing.
+Usage: tmux_test.py --root SOURCE_TREE --build BUILD_FOLDER
+"""
+import argparse, os, shutil, signal, subprocess, sys, tempfile, time
+
+failures = 0
+PROMPT = "ENTER  YOUR  SELECTION"
+TITLE_PROMPT = "Press any key to start the program"
+MENU = {  # row: text, as the launcher draws its main menu
+    2: " " * 21 + "* * * * * * * * * * * * * * * * * *",
+    3: " " * 21 + "*" + " " * 33 + "*",
+    4: " " * 21 + "*" + " " * 13 + "ZENOLA" + " " * 14 + "*",
+    5: " " * 21 + "*" + " " * 33 + "*",
+    6: " " * 21 + "* * * * * * * * * * * * * * * * * *",
+    8: " " * 27 + "1  =  TV CHANNEL INFO",
+    10: " " * 27 + "2  =  TV STATION INFO",
+    12: " " * 27 + "3  =  SATELLITE  INFO",
+    14: " " * 27 + "4  =  SYSTEM DESIGN",
+    16: " " * 27 + "5  =  WORLD MAP",
+    18: " " * 27 + "6  =  LATITUDE & LONGITUDE",
+    20: " " * 27 + "7  =  EXIT TO DOS",
+    22: " " * 27 + PROMPT,
+}
+
+
+def check(ok, what):
+    global failures
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures += 1
+    return ok
+
+
+class Pane:
+    """One tmux server on a private socket with one 80 x 25 pane running sh."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.socket = os.path.join(folder, "tmux.socket")
+        self.runtime = os.path.join(folder, "run")
+        os.mkdir(self.runtime, 0o700)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_") and k not in ("TMUX", "COMSPEC")}
+        env.update(TERM="xterm-256color", XDG_RUNTIME_DIR=self.runtime, PS1="$ ", ENV="")
+        self.env = env
+        self.tmux("new-session", "-d", "-c", folder, "-x", "80", "-y", "25", "sh")
+        self.tmux("set-option", "-g", "status", "off")
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null"] + list(args), env=self.env,
+                              capture_output=True, text=True, timeout=30).stdout
+
+    def type(self, text):
+        self.tmux("send-keys", "-l", text)
+
+    def enter(self, command):
+        self.type(command)
+        self.tmux("send-keys", "Enter")
+
+    def rows(self):
+        lines = self.tmux("capture-pane", "-p").split("\n")
+        return (lines + [""] * 25)[:25]
+
+    def flag(self, name):
+        return self.tmux("display-message", "-p", "#{%s}" % name).strip()
+
+    def wait_for(self, text, seconds=30):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if any(text in row for row in self.rows()):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def close(self):
+        self.tmux("kill-server")
+
+
+def machine_files(runtime):
+    return [d for d, _, _ in os.walk(runtime) if d != runtime]
+
+
+def shows_menu(rows):
+    return all(rows[r - 1].rstrip() == text for r, text in MENU.items())
+
+
+def terminal_restored(pane, what, settings_file):
+    """After the suite ended: the shell's screen back, cursor shown, terminal settings equal."""
+    before = os.path.join(pane.folder, settings_file + ".before")
+    after = os.path.join(pane.folder, settings_file + ".after")
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and not os.path.exists(after):
+        time.sleep(0.05)
+    check(pane.flag("alternate_on") == "0", "%s: the terminal is back on its main screen" % what)
+    check(pane.flag("cursor_flag") == "1", "%s: the cursor is shown again" % what)
+    same = os.path.exists(after) and open(before).read() == open(after).read()
+    check(same, "%s: the terminal settings are those found at start" % what)
+    check(any(("mark-" + settings_file) in row for row in pane.rows()),
+          "%s: the shell's own lines are on the screen again" % what)
+    check(machine_files(pane.runtime) == [], "%s: the session's machine file is removed" % what)
+
+
+def run_zenola(root, build, folder):
+    pane = Pane(folder)
+    try:
+        pane.enter("clear; echo mark-zenola; stty -g > zenola.before; ZENOLA_BUILD=%s %s/zenola; echo exit=$?; "
+                   "stty -g > zenola.after" % (build, root))
+        if not check(pane.wait_for(TITLE_PROMPT, 120), "./zenola shows the title in the terminal"):
+            print("\n".join(pane.rows()))
+            return
+        rows = pane.rows()
+        check(pane.flag("alternate_on") == "1", "the suite runs on the terminal's alternate screen")
+        check(rows[23].rstrip() == " " * 24 + TITLE_PROMPT, "the title's prompt stands on row 24 from column 25")
+        check(rows[0][1] == "╔" and rows[0][78] == "╗" and rows[21][1] == "╚" and rows[21][78] == "╝",
+              "the title's frame has its corners at rows 1 and 22, columns 2 and 79")
+        check("█" in rows[2][27:36] and "█" in rows[12][12:19], "the logo's blocks stand in its letter boxes")
+        pane.type("x")
+        if not check(pane.wait_for(PROMPT, 10), "a key at the title brings the main menu"):
+            print("\n".join(pane.rows()))
+            return
+        time.sleep(0.2)
+        rows = pane.rows()
+        if not check(shows_menu(rows), "the main menu reads as drawn, every row at its place"):
+            print("\n".join(rows))
+        check(pane.flag("cursor_flag") == "0", "the cursor is hidden at the menu")
+        pane.type("7")
+        check(pane.wait_for("exit=0", 10), "7 ends the suite with exit status 0")
+        terminal_restored(pane, "after 7", "zenola")
+    finally:
+        pane.close()
+
+
+def private_programs(build, folder):
+    programs = os.path.join(folder, "programs")
+    shutil.copytree(os.path.join(build, "programs"), programs)
+    mark = os.path.join(folder, "child.pid")
+    drop = lambda name, body: (open(os.path.join(programs, name), "w").write("#!/bin/sh\n" + body),
+                               os.chmod(os.path.join(programs, name), 0o755))
+    # Item 2: a program whose command interpreter is killed under it.
+    drop("ZAQ.EXE", 'echo $$ > %s.killed\nkill -KILL $PPID\n' % mark)
+    # Item 5: a program that runs until it is ended from outside.
+    drop("PELMA.EXE", 'echo $$ > %s.tmp && mv %s.tmp %s\nexec sleep 60\n' % (mark, mark, mark))
+    return programs, mark
+
+
+def start_launcher(pane, programs, name):
+    pid_file = os.path.join(pane.folder, name + ".launcher")
+    pane.enter("clear; echo mark-%s; stty -g > %s.before; COMSPEC=%s/COMMAND.EXE sh -c 'echo $$ > %s; exec %s/ZENOLA.EXE';"
+               " echo exit=$?; stty -g > %s.after" % (name, name, programs, pid_file, programs, name))
+    if not pane.wait_for(TITLE_PROMPT, 20):
+        return None
+    pane.type("x")
+    if not pane.wait_for(PROMPT, 10):
+        return None
+    return int(open(pid_file).read())
+
+
+def wait_for_file(path, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if os.path.exists(path):
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def killed_child(build, folder):
+    programs, mark = private_programs(build, folder)
+    pane = Pane(folder)
+    try:
+        if not check(start_launcher(pane, programs, "killed") is not None, "the launcher starts in the terminal"):
+            return
+        pane.type("2")
+        check(wait_for_file(mark + ".killed"), "item 2 runs the program dropped in as ZAQ.EXE")
+        time.sleep(0.5)
+        rows = pane.rows()
+        check(shows_menu(rows), "the menu comes back after the child was killed")
+        pane.type("7")
+        check(pane.wait_for("exit=0", 10), "the launcher still reads its keys: 7 ends it with status 0")
+        terminal_restored(pane, "after a killed child", "killed")
+    finally:
+        pane.close()
+
+
+def signal_during_child(build, folder, signal_number):
+    name = signal.Signals(signal_number).name
+    programs, mark = private_programs(build, folder)
+    pane = Pane(folder)
+    try:
+        launcher = start_launcher(pane, programs, name)
+        if not check(launcher is not None, "%s: the launcher starts in the terminal" % name):
+            return
+        pane.type("5")
+        if not check(wait_for_file(mark), "%s: item 5 runs the program dropped in as PELMA.EXE" % name):
+            return
+        child = int(open(mark).read())
+        os.kill(launcher, signal_number)
+        check(pane.wait_for("exit=%d" % (128 + signal_number), 10),
+              "%s ends the launcher while its child runs" % name)
+        gone = False
+        for _ in range(100):
+            try:
+                os.kill(child, 0)
+            except ProcessLookupError:
+                gone = True
+                break
+            time.sleep(0.05)
+        check(gone, "%s: the child ends with the launcher" % name)
+        terminal_restored(pane, "after %s" % name, name)
+    finally:
+        pane.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--build", required=True)
+    args = parser.parse_args()
+    if shutil.which("tmux") is None:
+        print("tmux is not installed: skipped")
+        return 77
+    root, build = os.path.abspath(args.root), os.path.abspath(args.build)
+    for case in (lambda f: run_zenola(root, build, f), lambda f: killed_child(build, f),
+                 lambda f: signal_during_child(build, f, signal.SIGTERM),
+                 lambda f: signal_during_child(build, f, signal.SIGHUP)):
+        folder = tempfile.mkdtemp(prefix="zenola-tmux-")
+        try:
+            case(folder)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+    print("FAIL" if failures else "ok: the suite in a real terminal")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
