@@ -32,88 +32,10 @@ bool program_on_path(const std::string& name) {
     return false;
 }
 
-class Port {
-public:
-    ~Port() { close_port(); }
-
-    PrinterStatus send(std::string_view bytes) {
-        if (fd_ < 0 && !open_port()) return PrinterStatus::time_out;
-        while (!bytes.empty()) {
-            const ssize_t n = write(fd_, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return errno == ENOSPC || errno == EDQUOT ? PrinterStatus::out_of_paper : PrinterStatus::io_error;
-            if (n == 0) return PrinterStatus::io_error;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return PrinterStatus::ready;
-    }
-
-    // Closing the spooler's input ends the job, which the spooler then submits.
-    void close_port() {
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
-        if (spooler_ > 0) {
-            while (waitpid(spooler_, nullptr, 0) < 0 && errno == EINTR) {
-            }
-            spooler_ = 0;
-        }
-    }
-
-private:
-    bool open_port() {
-        // A spooler or reader that goes away must be a write error, not the end of us.
-        std::signal(SIGPIPE, SIG_IGN);
-        const PrinterDestination where =
-            printer_destination(settings().printer, settings().printer_set, program_on_path("lp"));
-        if (where.kind == PrinterDestination::file) {
-            fd_ = open(where.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0644);
-            return fd_ >= 0;
-        }
-        return start_spooler(where.argv);
-    }
-
-    bool start_spooler(const std::vector<std::string>& arguments) {
-        if (arguments.empty()) return false;
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-        // The spooler's own messages ("request id is ...") stay off the screen.
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        std::vector<char*> argv;
-        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-        close(ends[0]);
-        if (failed != 0) {
-            close(ends[1]);
-            return false;
-        }
-        fd_ = ends[1];
-        spooler_ = pid;
-        return true;
-    }
-
-    int fd_ = -1;
-    pid_t spooler_ = 0;
-};
-
-Port* the_port = nullptr;
+PrinterPort* the_port = nullptr;
 
 void close_the_port() {
-    if (the_port != nullptr) the_port->close_port();
+    if (the_port != nullptr) the_port->close();
 }
 
 }  // namespace
@@ -131,10 +53,78 @@ PrinterDestination printer_destination(const std::string& setting, bool set, boo
     return spooler;
 }
 
+PrinterStatus PrinterPort::send(std::string_view bytes) {
+    if (fd_ < 0 && !open()) return PrinterStatus::time_out;
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno == ENOSPC || errno == EDQUOT ? PrinterStatus::out_of_paper : PrinterStatus::io_error;
+        if (n == 0) return PrinterStatus::io_error;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return PrinterStatus::ready;
+}
+
+void PrinterPort::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (spooler_ > 0) {
+        while (waitpid(spooler_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        spooler_ = 0;
+    }
+}
+
+bool PrinterPort::open() {
+    // A spooler or reader that goes away must be a write error, not the end of us.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (destination_.kind == PrinterDestination::file) {
+        fd_ = ::open(destination_.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0644);
+        return fd_ >= 0;
+    }
+    return start_spooler();
+}
+
+bool PrinterPort::start_spooler() {
+    const std::vector<std::string>& arguments = destination_.argv;
+    if (arguments.empty()) return false;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    // The spooler's own messages ("request id is ...") stay off the screen.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(ends[0]);
+    if (failed != 0) {
+        ::close(ends[1]);
+        return false;
+    }
+    fd_ = ends[1];
+    spooler_ = pid;
+    return true;
+}
+
 PrinterStatus printer_send(std::string_view bytes) {
     if (bytes.empty()) return PrinterStatus::ready;
     if (the_port == nullptr) {
-        the_port = new Port;
+        the_port = new PrinterPort(
+            printer_destination(settings().printer, settings().printer_set, program_on_path("lp")));
         at_exit(close_the_port);
     }
     return the_port->send(bytes);

@@ -24,6 +24,27 @@ struct PrinterDestination {
 // one): the default print queue through `lp` when `lp_available`, else LPT1.PRN here.
 PrinterDestination printer_destination(const std::string& setting, bool set, bool lp_available);
 
+// One open destination. Opened at the first byte; closing a spooler's input ends the job
+// and waits for the spooler, which then submits it.
+class PrinterPort {
+public:
+    explicit PrinterPort(PrinterDestination destination) : destination_(std::move(destination)) {}
+    ~PrinterPort() { close(); }
+    PrinterPort(const PrinterPort&) = delete;
+    PrinterPort& operator=(const PrinterPort&) = delete;
+
+    PrinterStatus send(std::string_view bytes);
+    void close();
+
+private:
+    bool open();
+    bool start_spooler();
+
+    PrinterDestination destination_;
+    int fd_ = -1;
+    int spooler_ = 0;  // process id of the spooler, 0 when none
+};
+
 // The status after sending `bytes` to the session's printer: ready, or the fault met
 // (bytes before the fault have reached the destination). A destination that cannot be
 // opened is a time-out, a full disk out of paper, any other failure (a spooler that died
