@@ -56,7 +56,8 @@ TEST(FreeFormat, ExponentFormBelowOneTenthAndFromTenToTheSixteenth) {
         {1e16L, " 1E+016 "},                           {std::ldexp(1.0L, -149), " 1.401298464324817E-045 "},
         {-std::ldexp(1.0L, -149), "-1.401298464324817E-045 "}, {single(1e-38L), " 9.999999350456404E-039 "},
         {FLT_MAX, " 3.402823466385289E+038 "},         {1e-300L, " 1E-300 "},
-        {1e1000L, " 1E+1000 "},
+        {1e1000L, " 1E+1000 "},                        {LDBL_MAX, " 1.189731495357232E+4932 "},
+        {std::numeric_limits<Extended>::denorm_min(), " 3.645199531882475E-4951 "},
     };
     for (const auto& c : cases) EXPECT_EQ(shown(c.value), c.text) << static_cast<double>(c.value);
 }

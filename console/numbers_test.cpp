@@ -1,0 +1,117 @@
+// The number operations on a scripted machine: what they write on the screen, and the
+// fatal error report that ends a program whose arithmetic fails.
+#include "console/numbers.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "console/screen.h"
+#include "console/scripted_session.h"
+#include "console/text.h"
+
+namespace zenola {
+namespace {
+
+using Numbers = testing::ScriptedSession;
+
+TEST_F(Numbers, PrintNumberKeepsTheWholeTextOnOneLine) {
+    clear_screen();
+    print_number(12.5L);
+    print_number(-5);
+    EXPECT_EQ(row(1), " 12.5 -5");
+    EXPECT_EQ(machine().cursor.column, 10);
+
+    // " 12.5 " takes six columns: from column 75 it ends in column 80; from 76 it
+    // starts on the next row.
+    locate(3, 75);
+    print_number(12.5L);
+    EXPECT_EQ(row(3), std::string(74, ' ') + " 12.5");
+    locate(5, 76);
+    print_number(12.5L);
+    EXPECT_EQ(row(5), "");
+    EXPECT_EQ(row(6), " 12.5");
+}
+
+TEST_F(Numbers, NumberStringDropsOnlyTheTrailingBlank) {
+    EXPECT_EQ(number_string(5), " 5");
+    EXPECT_EQ(number_string(-0.25L), "-.25");
+    EXPECT_EQ(number_string(0), " 0");
+    EXPECT_EQ(number_string(static_cast<Single>(0.05L)), " 5.000000074505806E-002");
+    // A look-angle text: the first seven characters of the free format.
+    EXPECT_EQ(left_string(number_string(static_cast<Single>(236.35118L)), 7), " 236.35");
+    EXPECT_EQ(left_string(number_string(180), 7), " 180");
+}
+
+TEST_F(Numbers, PrintUsingWritesThePieceAsOneText) {
+    clear_screen();
+    print_text("THE FOCAL LENGTH FOR YOUR DISH IS ");
+    print_using("###.## INCHES", 12.5L);
+    EXPECT_EQ(row(1), "THE FOCAL LENGTH FOR YOUR DISH IS  12.50 INCHES");
+    locate(3, 70);
+    print_using("###.## INCHES", 1562.5L);
+    EXPECT_EQ(row(3), "");
+    EXPECT_EQ(row(4), "%1562.5  INCHES");
+    EXPECT_EQ(picture_text("###.## CUBIC FEET", 1000), "%1000  CUBIC FEET");
+}
+
+TEST_F(Numbers, StoreAndFloor) {
+    EXPECT_EQ(store(2.1L), 2.0999999046325684f);
+    EXPECT_EQ(store(value_of("1E-50")), 0.0f);
+    EXPECT_EQ(floor_int(7.9L), 7);
+    EXPECT_EQ(floor_int(-7.9L), -7);
+    EXPECT_EQ(floor_int(static_cast<Single>(86399.99L)), 86399);
+    EXPECT_EQ(floor_int(0.4L), 0);
+    EXPECT_EQ(round_to_integer(32767.4L), 32767);
+}
+
+// A case of a failing statement: the statement, the error it must report, and the
+// line it stands on (the statement identifier of the report).
+struct FailingStatement {
+    const char* name;
+    std::function<void()> statement;
+    int error;
+    int line;
+};
+
+volatile Extended zero = 0;  // kept out of the compiler's reach, so the division happens
+volatile Extended huge = 1e4000L;
+
+// Each statement's call stands on the line recorded with it.
+const FailingStatement failing_statements[] = {
+    {"store beyond a single", [] { store(value_of("1E39")); }, 6, __LINE__},
+    {"store of -1E39", [] { store(value_of("-1E39")); }, 6, __LINE__},
+    {"store of an extended overflow", [] { store(huge * huge); }, 6, __LINE__},
+    {"store after a plain division by zero", [] { store(1 / zero); }, 11, __LINE__},
+    {"store of not a number", [] { store(std::sqrt(-1 - zero)); }, 5, __LINE__},
+    {"divide by zero", [] { divide(1, zero); }, 11, __LINE__},
+    {"divide zero by zero", [] { divide(0, zero); }, 11, __LINE__},
+    {"round_to_integer of 40000", [] { round_to_integer(40000); }, 6, __LINE__},
+    {"round_to_integer of -32768.6", [] { round_to_integer(-32768.6L); }, 6, __LINE__},
+    {"power with a fraction exponent", [] { power(-8, 0.5L); }, 5, __LINE__},
+    {"power of zero to -1", [] { power(0, -1); }, 11, __LINE__},
+    {"left_string with -1", [] { left_string("ABC", -1); }, 5, __LINE__},
+    {"char_string of 256", [] { char_string(256); }, 5, __LINE__},
+    {"char_string of -1", [] { char_string(-1); }, 5, __LINE__},
+    {"print_number of infinity", [] { print_number(huge * huge); }, 6, __LINE__},
+    {"number_string of not a number", [] { number_string(std::numeric_limits<Extended>::quiet_NaN()); }, 6, __LINE__},
+    {"print_using with \"!\"", [] { print_using("!###", 1); }, 13, __LINE__},
+    {"print_using with 256 characters", [] { print_using(std::string(256, '#'), 1); }, 5, __LINE__},
+    {"print_using without a field", [] { print_using("INCHES", 1); }, 5, __LINE__},
+    {"picture_text of infinity", [] { picture_text("###.##", huge * huge); }, 6, __LINE__},
+};
+
+TEST_F(Numbers, FailuresEndTheProgramWithTheErrorReport) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child writes into the machine shared with us
+    for (const auto& c : failing_statements) {
+        clear_screen();
+        print_text("BEFORE");
+        EXPECT_EXIT(c.statement(), ::testing::ExitedWithCode(0), "") << c.name;
+        EXPECT_EQ(row(1), "BEFORE") << c.name;
+        EXPECT_EQ(row(2), "Error " + std::to_string(c.error) + "  at pgm-ctr: " + std::to_string(c.line)) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace zenola
