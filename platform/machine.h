@@ -42,16 +42,22 @@ struct KeyQueue {
     std::uint32_t count = 0;
 };
 
-// What the terminal backend needs to carry from one program of the session to the next.
+// What the terminal backend needs to carry from one program of the session to the next:
+// what the terminal shows, so a child's first drawing and the parent's after it send
+// only what changed, and the key bytes read but not yet decoded.
 struct TerminalState {
     Cell shown[screen_rows][screen_columns];  // what the terminal shows now, for diffs
     std::uint8_t shown_valid = 0;         // 0: the next present() redraws everything
-    std::uint8_t hardware_cursor_row = 0; // where the terminal's own cursor stands (0: unknown)
-    std::uint8_t hardware_cursor_column = 0;
-    std::uint8_t cursor_visible = 0;      // the blinking cursor, shown only during line input
+    std::uint8_t hardware_cursor_row = 0; // where the terminal's own cursor stands (0: unknown);
+    std::uint8_t hardware_cursor_column = 0;  // column 81: just past column 80, a wrap pending
+    std::uint8_t cursor_visible = 0;      // the blinking cursor wanted (only during line input)
+    std::uint8_t hardware_cursor_shown = 0;   // whether the terminal shows its cursor now
+    std::uint8_t hardware_attribute = 0;  // the colours the terminal writes with now...
+    std::uint8_t hardware_attribute_known = 0;  // ...when this is 1
+    std::uint8_t small_window_notice = 0; // the request to enlarge the window is on screen
     std::uint8_t pending_length = 0;      // raw bytes read from the terminal, not yet decoded
     std::uint8_t pending[255];
-    std::uint64_t pending_since_ns = 0;   // when the first pending byte arrived (Esc timeout)
+    std::uint64_t pending_since_ns = 0;   // when bytes last arrived (the Esc timeout runs from it)
     std::uint16_t window_rows = 0;        // the terminal window, as last measured
     std::uint16_t window_columns = 0;
 };
