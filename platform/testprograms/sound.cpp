@@ -1,0 +1,87 @@
+// The speaker's cases, one per key: tone lengths, a queue filled beyond its 32 places,
+// the errors of a bad frequency or length, and the two ways to stop a tone. The screen
+// shows the fine tick (of the session's clock) at which each step returned, so a key
+// script can check when `sound` waited and when the program went on.
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/numbers.h"
+#include "console/program.h"
+#include "console/screen.h"
+#include "console/sound.h"
+#include "platform/clock.h"
+
+namespace {
+
+using zenola::sound;
+
+void show(const std::string& step) {
+    zenola::print_text(step + " AT");
+    zenola::print_number(static_cast<zenola::Extended>(zenola::platform::session_fine_ticks()));
+    zenola::print_newline();
+}
+
+void let_clock_run(int fine_ticks) {
+    for (int i = 0; i < fine_ticks; ++i) zenola::platform::wait_for_clock();
+}
+
+std::string read_key() {
+    std::string key;
+    while ((key = zenola::poll_key()).empty()) {
+    }
+    return key;
+}
+
+}  // namespace
+
+int main() {
+    zenola::start_program("TESTSOUND.EXE");
+    zenola::register_variables([] {});
+    zenola::print_text("CASE? ");
+    const std::string key = read_key();
+    zenola::print_text(key);
+    zenola::print_newline();
+    show("START");
+    if (key == "L") {  // lengths: 0.2, 0.01 and 1 clock tick, 570 Hz
+        sound(570, 0.2L);
+        sound(570, 0.01L);
+        sound(570, 1);
+        show("QUEUED");
+    } else if (key == "Q") {  // 42 tones of a warble: 32 at once, then each waits for a place
+        for (int i = 0; i < 42; ++i) {
+            sound(static_cast<zenola::Integer16>(600 + 10 * i), 0.2L);
+            if (i == 0 || i == 31 || i == 32 || i == 41) show("TONE " + std::to_string(i + 1));
+        }
+    } else if (key == "F") {  // frequency 36: error 5
+        sound(36, 1);
+    } else if (key == "N") {  // negative length: error 5
+        sound(100, -1);
+    } else if (key == "G") {  // the least frequency sounds
+        sound(37, 1);
+    } else if (key == "M") {  // the longest length is taken, one beyond it is error 5
+        sound(1000, 67108864);
+        let_clock_run(2);
+        sound(1000, 0);
+        show("LONGEST STOPPED");
+        sound(1000, 67108864.5L);
+    } else if (key == "S") {  // length 0 stops the sounding tone and forgets the queue
+        sound(570, 5);
+        sound(600, 5);
+        let_clock_run(10);
+        sound(10, 0);  // the frequency is not looked at
+        show("STOPPED");
+        let_clock_run(200);
+        sound(800, 1);
+    } else if (key == "C") {  // clear_variables stops it as well
+        sound(570, 5);
+        let_clock_run(3);
+        zenola::clear_variables();
+        show("CLEARED");
+    } else if (key == "P") {  // a child's tones: shell returns only when they have sounded
+        sound(900, 0.5L);
+        zenola::shell("TESTSOUND.EXE");
+        show("BACK");
+    }
+    show("ENDING");
+    zenola::end_program();
+}
