@@ -41,7 +41,8 @@ void put_glyph(Single row, Single column, Integer16 code) {
 }
 
 // Draws the block at logo_row, logo_column and pauses, so the user sees the letters
-// being written.
+// being written. The logo has 149 blocks, so 5960 passes of the pause: a pass of about
+// 0.4 ms in a terminal writes the whole logo in about 2.5 seconds.
 void logo_cell(Title& v) {
     put_glyph(v.logo_row, v.logo_column, full_block);
     for (v.delay_counter = 1; Extended(v.delay_counter) <= 40; v.delay_counter = store(Extended(v.delay_counter) + 1)) {
