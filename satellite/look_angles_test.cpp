@@ -182,6 +182,34 @@ TEST(LookAngles, QuotientsBeyondASingleAreHeldAtTheRightAngle) {
     EXPECT_NEAR(v.true_azimuth, 270, 0.0001);
 }
 
+TEST(LookAngles, NoAnswerEndsTheProgram) {
+    // Any single may reach the computation: the answers are not validated. Every
+    // combination of these must give three texts of at most 7 characters.
+    constexpr Single largest = std::numeric_limits<Single>::max();
+    constexpr Single tiniest = std::numeric_limits<Single>::denorm_min();
+    const Single radians[] = {0, -0.0f, tiniest, -tiniest, 1e-20f, 1.5707964f, 3.1415927f, 1e30f, -largest, largest};
+    const Single declinations[] = {0, -largest, largest, 1e-30f};
+    for (Single latitude : radians) {
+        for (Single longitude : radians) {
+            for (Single declination : declinations) {
+                for (Single satellite : {0.0f, 69.0f, 143.0f}) {
+                    LookAngleVariables v;
+                    v.degrees_per_radian = degrees_per_radian_of_written_pi();
+                    v.site_latitude = latitude;
+                    v.site_longitude = longitude;
+                    v.magnetic_declination = declination;
+                    v.satellite_longitude = satellite;
+                    compute_look_angles(v);
+                    for (const std::string& text : {v.elevation_text, v.true_azimuth_text, v.magnetic_azimuth_text}) {
+                        EXPECT_LE(text.size(), 7u) << latitude << " " << longitude << " " << declination;
+                        EXPECT_FALSE(text.empty());
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(AngleText, CutsTheFreeFormatToSevenCharacters) {
     struct Case {
         Single angle;

@@ -65,12 +65,10 @@ void print_site_lines(const LookAngleVariables& look, const SiteLineFormats& for
 // The declination follows "ANGLE(MAG.) " at once; a long number text starts a new row.
 void print_headings(const LookAngleVariables& look) {
     print_text("SATELLITE ");
-    for (std::string_view heading : {"SATELLITE", "ELEVATION", "AZIMUTH"}) {
+    for (std::string_view heading : {"SATELLITE", "ELEVATION", "AZIMUTH", "AZIMUTH"}) {
         print_zone();
         print_text(heading);
     }
-    print_zone();
-    print_text("AZIMUTH");
     print_newline();
     print_text("LONGITUDE ");
     for (std::string_view heading : {"NAME", "ANGLE", "ANGLE(TRUE)", "ANGLE(MAG.) "}) {
