@@ -31,53 +31,36 @@ constexpr std::string_view fd_ratio_text = "                     THE F/D RATIO F
 static_assert(focal_length_text.size() == 52 && diameter_text.size() == 52 && depth_text.size() == 52 &&
               fd_ratio_text.size() == 52);
 
-void printer_line(std::string_view text) {
-    printer_text(text);
-    printer_newline();
-}
-
 void print_report(const ToolVariables& v) {
     const std::string margin(9, ' ');
-    const std::string box_edge = margin + "* * * * * * * * * * * * * * * * * *";
-    const std::string box_side = margin + "*" + std::string(33, ' ') + "*";
-    printer_line(box_edge);
-    printer_line(box_side);
-    printer_line(margin + "*  FOCAL  LENGTH  AND  F/D RATIO  *");
-    printer_line(box_side);
-    printer_line(box_edge);
-    printer_newline();
-    printer_newline();
+    printer_title_box(9, 18, "*  FOCAL  LENGTH  AND  F/D RATIO  *");
+    printer_newlines(2);
     printer_text(margin + "DATE      ");
     printer_line(date_string());
     printer_text(margin + "TIME      ");
     printer_line(time_string());
-    printer_newline();
-    printer_newline();
+    printer_newlines(2);
     printer_text(margin + "THIS IS FOR A ");
     printer_text(v.dish_description);
     printer_line(" DISH");
-    printer_newline();
-    printer_newline();
+    printer_newlines(2);
     printer_text(margin + "DIAMETER IN INCHES = ");
     printer_number(v.dish_diameter);
     printer_newline();
     printer_text(margin + "DEPTH    IN INCHES = ");
     printer_number(v.dish_depth);
-    printer_newline();
-    printer_newline();
+    printer_newlines(2);
     printer_text(margin + "THE FOCAL LENGTH IS ");
     printer_number(v.focal_length);
     printer_line(" INCHES");
     printer_newline();
     printer_text(margin + "THE  F/D  RATIO  IS ");
     printer_number(v.fd_ratio);
-    printer_newline();
-    printer_newline();
-    printer_newline();
+    printer_newlines(3);
     // 80 asterisks fill the line, so the printer ends it by itself and the line end
     // after them leaves one blank line.
     printer_line(std::string(80, '*'));
-    for (int i = 0; i < 7; ++i) printer_newline();
+    printer_newlines(7);
 }
 
 ToolScreen focal_length_result(ToolVariables& v) {
@@ -149,14 +132,7 @@ ToolScreen focal_length_follow_up(ToolVariables& v) {
 ToolScreen focal_length_calculator(ToolVariables& v) {
     clear_screen_with_start_tone();
     print_newlines(4);
-    const std::string box(25, ' ');
-    const std::string box_edge = box + "* * * * * * * * * * * * * * * * * *";
-    const std::string box_side = box + "*" + std::string(33, ' ') + "*";
-    print_line(box_edge);
-    print_line(box_side);
-    print_line(box + "*  FOCAL  LENGTH  AND  F/D RATIO  *");
-    print_line(box_side);
-    print_line(box_edge);
+    print_title_box(25, 18, "*  FOCAL  LENGTH  AND  F/D RATIO  *");
     if (!printer_question_answered(v, 16, 4, printer_question)) return {&focal_length_calculator};
     return {&focal_length_questions};
 }

@@ -29,28 +29,15 @@ static_assert(result_text.size() == 55);
 constexpr std::string_view in_cubic_feet = "###.## CUBIC FEET";
 constexpr std::string_view in_cubic_yards = "###.## CUBIC YARD";
 
-void printer_line(std::string_view text) {
-    printer_text(text);
-    printer_newline();
-}
-
 void print_report(const ToolVariables& v) {
     const std::string margin(10, ' ');
-    const std::string box_edge = margin + "* * * * * * * * * * * * * * * * * * * *";
-    const std::string box_side = margin + "*" + std::string(37, ' ') + "*";
-    printer_line(box_edge);
-    printer_line(box_side);
-    printer_line(margin + "*  CONCRETE  NEEDED  FOR  PIER MOUNT  *");
-    printer_line(box_side);
-    printer_line(box_edge);
-    printer_newline();
-    printer_newline();
+    printer_title_box(10, 20, "*  CONCRETE  NEEDED  FOR  PIER MOUNT  *");
+    printer_newlines(2);
     printer_text(margin + "DATE          ");
     printer_line(date_string());
     printer_text(margin + "TIME          ");
     printer_line(time_string());
-    printer_newline();
-    printer_newline();
+    printer_newlines(2);
     printer_line("      INFORMATION BASED ON THE FOLLOWING PIER SIZE");
     printer_newline();
     printer_text(margin + "THE DIAMETER IN INCHES  =  ");
@@ -58,24 +45,20 @@ void print_report(const ToolVariables& v) {
     printer_newline();
     printer_text(margin + "THE DEPTH    IN INCHES  =  ");
     printer_number(v.pier_depth);
-    printer_newline();
-    printer_newline();
-    printer_newline();
+    printer_newlines(3);
     printer_text("       THE CONCRETE NEEDED IS  ");
     if (pier_shown_in_cubic_feet(v.pier_cubic_yards)) {
         printer_using(in_cubic_feet, v.pier_cubic_feet);
     } else {
         printer_using(in_cubic_yards, v.pier_cubic_yards);
     }
-    printer_newline();
     // A report in cubic feet closes as one in cubic yards does, so every report ends
     // with the asterisk line and leaves the paper at the same place.
-    printer_newline();
-    printer_newline();
+    printer_newlines(3);
     // 80 asterisks fill the line, so the printer ends it by itself and the line end
     // after them leaves one blank line.
     printer_line(std::string(80, '*'));
-    for (int i = 0; i < 4; ++i) printer_newline();
+    printer_newlines(4);
 }
 
 ToolScreen pier_mount_questions(ToolVariables& v) {
@@ -117,14 +100,7 @@ ToolScreen pier_mount_follow_up(ToolVariables& v) {
 ToolScreen pier_mount_calculator(ToolVariables& v) {
     clear_screen_with_start_tone();
     print_newlines(4);
-    const std::string box(23, ' ');
-    const std::string box_edge = box + "* * * * * * * * * * * * * * * * * * * *";
-    const std::string box_side = box + "*" + std::string(37, ' ') + "*";
-    print_line(box_edge);
-    print_line(box_side);
-    print_line(box + "*  CONCRETE  NEEDED  FOR  PIER MOUNT  *");
-    print_line(box_side);
-    print_line(box_edge);
+    print_title_box(23, 20, "*  CONCRETE  NEEDED  FOR  PIER MOUNT  *");
     if (!printer_question_answered(v, 16, 15, printer_question)) return {&pier_mount_calculator};
     return {&pier_mount_questions};
 }

@@ -30,29 +30,15 @@ static_assert(result_text.size() == 54);
 constexpr std::string_view in_cubic_feet = "###.## CUBIC FEET";
 constexpr std::string_view in_cubic_yards = "###.## CUBIC YARD";
 
-void printer_line(std::string_view text) {
-    printer_text(text);
-    printer_newline();
-}
-
 void print_report(const ToolVariables& v) {
-    const std::string margin(10, ' ');
-    const std::string box_edge = margin + "* * * * * * * * * * * * * * * * * * * *";
-    const std::string box_side = margin + "*" + std::string(37, ' ') + "*";
-    printer_line(box_edge);
-    printer_line(box_side);
-    printer_line(margin + "*  CONCRETE  NEEDED  FOR  SQUARE PAD  *");
-    printer_line(box_side);
-    printer_line(box_edge);
-    printer_newline();
-    printer_newline();
+    printer_title_box(10, 20, "*  CONCRETE  NEEDED  FOR  SQUARE PAD  *");
+    printer_newlines(2);
     const std::string indent(12, ' ');
     printer_text(indent + "DATE        ");
     printer_line(date_string());
     printer_text(indent + "TIME        ");
     printer_line(time_string());
-    printer_newline();
-    printer_newline();
+    printer_newlines(2);
     printer_line("      INFORMATION BASED ON THE FOLLOWING PAD SIZE");
     printer_newline();
     printer_text(indent + "WIDTH  IN INCHES  =  ");
@@ -63,23 +49,19 @@ void print_report(const ToolVariables& v) {
     printer_newline();
     printer_text(indent + "DEPTH  IN INCHES  =  ");
     printer_number(v.pad_depth);
-    printer_newline();
-    printer_newline();
-    printer_newline();
+    printer_newlines(3);
     printer_text("       THE CONCRETE NEEDED IS ");
     if (pad_shown_in_cubic_feet(v.pad_cubic_feet)) {
         printer_using(in_cubic_feet, v.pad_cubic_feet);
         printer_newline();
     } else {
         printer_using(in_cubic_yards, v.pad_cubic_yards);
-        printer_newline();
-        printer_newline();
-        printer_newline();
+        printer_newlines(3);
         // 80 asterisks fill the line, so the printer ends it by itself and the line end
         // after them leaves one blank line.
         printer_line(std::string(80, '*'));
     }
-    for (int i = 0; i < 7; ++i) printer_newline();
+    printer_newlines(7);
 }
 
 ToolScreen square_pad_questions(ToolVariables& v) {
@@ -129,14 +111,7 @@ ToolScreen square_pad_calculator(ToolVariables& v) {
     v.pad_cubic_inches = 0;
     v.pad_cubic_feet = 0;
     v.pad_cubic_yards = 0;
-    const std::string box(22, ' ');
-    const std::string box_edge = box + "* * * * * * * * * * * * * * * * * * * *";
-    const std::string box_side = box + "*" + std::string(37, ' ') + "*";
-    print_line(box_edge);
-    print_line(box_side);
-    print_line(box + "*  CONCRETE  NEEDED  FOR  SQUARE PAD  *");
-    print_line(box_side);
-    print_line(box_edge);
+    print_title_box(22, 20, "*  CONCRETE  NEEDED  FOR  SQUARE PAD  *");
     if (!printer_question_answered(v, 16, 15, printer_question)) return {&square_pad_calculator};
     return {&square_pad_questions};
 }

@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/line_input.h"
+#include "console/printer.h"
 #include "console/screen.h"
 #include "console/sound.h"
 #include "console/text.h"
@@ -25,6 +26,31 @@ void print_line(std::string_view text) {
 
 void print_newlines(int count) {
     for (int i = 0; i < count; ++i) print_newline();
+}
+
+void printer_line(std::string_view text) {
+    printer_text(text);
+    printer_newline();
+}
+
+void printer_newlines(int count) {
+    for (int i = 0; i < count; ++i) printer_newline();
+}
+
+std::array<std::string, 5> title_box(int indent, int stars, std::string_view title) {
+    const std::string margin(static_cast<std::size_t>(indent), ' ');
+    std::string edge = "*";
+    for (int i = 1; i < stars; ++i) edge += " *";
+    const std::string side = "*" + std::string(edge.size() - 2, ' ') + "*";
+    return {margin + edge, margin + side, margin + std::string(title), margin + side, margin + edge};
+}
+
+void print_title_box(int indent, int stars, std::string_view title) {
+    for (const std::string& line : title_box(indent, stars, title)) print_line(line);
+}
+
+void printer_title_box(int indent, int stars, std::string_view title) {
+    for (const std::string& line : title_box(indent, stars, title)) printer_line(line);
 }
 
 void read_one_key(std::string& key) {

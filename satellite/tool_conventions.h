@@ -3,6 +3,7 @@
 // pause after a result, and the three-item follow-up menu that ends every calculator.
 #pragma once
 
+#include <array>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -19,6 +20,15 @@ void refusal_tone();  // 100 Hz for three clock ticks: a typed answer is refused
 
 void print_line(std::string_view text);  // the literal, then a line end
 void print_newlines(int count);
+void printer_line(std::string_view text);  // the same on the printer
+void printer_newlines(int count);
+
+// The five lines of a title framed with asterisks: an edge of `stars` asterisks with
+// single blanks between, a side, the title line as given, a side, the edge; each after
+// `indent` blanks.
+std::array<std::string, 5> title_box(int indent, int stars, std::string_view title);
+void print_title_box(int indent, int stars, std::string_view title);
+void printer_title_box(int indent, int stars, std::string_view title);
 
 // Sets `key` to "" and polls until a key comes; nothing is echoed. Any key counts,
 // an extended key's two-character code included.

@@ -11,14 +11,7 @@ namespace zenola::satellite {
 ToolScreen tool_menu(ToolVariables& v) {
     clear_screen_with_start_tone();
     print_newlines(2);
-    const std::string box(27, ' ');
-    const std::string box_edge = box + "* * * * * * * * * * * * * * *";
-    const std::string box_side = box + "*" + std::string(27, ' ') + "*";
-    print_line(box_edge);
-    print_line(box_side);
-    print_line(box + "*   SATELLITE INFORMATION   *");
-    print_line(box_side);
-    print_line(box_edge);
+    print_title_box(27, 15, "*   SATELLITE INFORMATION   *");
     print_newlines(2);
 
     const std::string item(24, ' ');
