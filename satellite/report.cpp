@@ -79,15 +79,6 @@ void print_headings(const LookAngleVariables& look) {
     print_newline();
 }
 
-void printer_line(std::string_view text) {
-    printer_text(text);
-    printer_newline();
-}
-
-void printer_newlines(int count) {
-    for (int i = 0; i < count; ++i) printer_newline();
-}
-
 void printer_headings(const LookAngleVariables& look) {
     printer_text("SATELLITE ");
     for (std::string_view heading : {"SATELLITE", "ELEVATION", "AZIMUTH", "AZIMUTH"}) {

@@ -24,14 +24,7 @@ static_assert(band_prompt.size() == 28);
 ToolScreen printer_screen(ToolVariables& v) {
     clear_screen_with_start_tone();
     print_newlines(3);
-    const std::string box(28, ' ');
-    const std::string box_edge = box + "* * * * * * * * * * * * * *";
-    const std::string box_side = box + "*" + std::string(25, ' ') + "*";
-    print_line(box_edge);
-    print_line(box_side);
-    print_line(box + "*   FINDING  SATELLITES   *");
-    print_line(box_side);
-    print_line(box_edge);
+    print_title_box(28, 14, "*   FINDING  SATELLITES   *");
     if (!printer_question_answered(v, 16, 19, printer_question)) return {&printer_screen};
     return {&band_question};
 }
