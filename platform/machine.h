@@ -60,6 +60,10 @@ struct TerminalState {
     std::uint64_t pending_since_ns = 0;   // when bytes last arrived (the Esc timeout runs from it)
     std::uint16_t window_rows = 0;        // the terminal window, as last measured
     std::uint16_t window_columns = 0;
+    // The terminal settings the session found, put back by whichever program a signal
+    // ends (a struct termios, kept as bytes so this header needs no system headers).
+    std::uint8_t session_settings_saved = 0;
+    alignas(8) std::uint8_t session_settings[64];
 };
 
 // State of a scripted run: the key script is read by whichever program waits for a key,

@@ -2,57 +2,150 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
-#include <string>
+#include <string_view>
 
-#include "platform/cp437.h"
+#include "platform/clock.h"
+#include "platform/key_decoder.h"
 #include "platform/key_queue.h"
+#include "platform/raw_mode.h"
+#include "platform/screen_renderer.h"
+#include "platform/session.h"
 
 namespace zenola::platform::terminal {
 namespace {
 
-// The terminal settings found at start, kept in statics so a signal handler can put
-// them back without allocating.
-struct termios saved_settings {};
-volatile sig_atomic_t settings_saved = 0;
-volatile sig_atomic_t on_alternate_screen = 0;
+// How long an idle key wait sleeps in poll() before the program gets control back. A key,
+// a resize or a signal ends the sleep at once, so this only bounds how often an idle
+// program wakes.
+constexpr int idle_wait_ms = 100;
 
+// The title's logo pauses 40 passes per block over about 150 blocks: 420 us a pass gives
+// a logo of about 2.5 s.
+constexpr std::int64_t counting_pass_ns = 420'000;
+
+constexpr std::string_view enter_alternate_screen = "\x1b[?1049h\x1b[?25l";
+// Colours back to the user's, cursor shown, the user's own screen back.
+constexpr char leave_alternate_screen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+volatile sig_atomic_t on_alternate_screen = 0;
+volatile sig_atomic_t window_changed = 0;
+bool cursor_wanted_before_child = false;
+
+void on_window_change(int) { window_changed = 1; }
+
+std::int64_t now_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Sends everything, waiting for the terminal when it is slow; async-signal-safe.
 void write_all(const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = write(STDOUT_FILENO, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        size -= static_cast<std::size_t>(n);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            poll(&out, 1, 100);
+        } else if (!(n < 0 && errno == EINTR)) {
+            return;  // the terminal is gone: nothing more can be shown
+        }
     }
 }
 
-void write_text(const std::string& text) { write_all(text.data(), text.size()); }
+void send(std::string_view bytes) { write_all(bytes.data(), bytes.size()); }
 
-void take_raw_mode() {
-    struct termios current {};
-    if (tcgetattr(STDIN_FILENO, &current) != 0) return;
-    if (!settings_saved) {
-        saved_settings = current;
-        settings_saved = 1;
+void measure_window(TerminalState& t) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        t.window_rows = size.ws_row;
+        t.window_columns = size.ws_col;
+    } else {
+        t.window_rows = needed_rows;  // a terminal that does not say: take the least that works
+        t.window_columns = screen_columns;
     }
-    struct termios raw = current;
-    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_cflag |= CS8;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
 }
 
-void give_back_raw_mode() {
-    if (settings_saved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
+// A resize since the last look: measure again and redraw everything, since the terminal
+// may have moved, cut or cleared what it showed.
+void follow_window_change(TerminalState& t) {
+    if (!window_changed) return;
+    window_changed = 0;
+    measure_window(t);
+    t.shown_valid = 0;
+    t.small_window_notice = 0;
+    t.hardware_cursor_row = 0;
+}
+
+// The terminal hung up: end as a hang-up signal would, never wait on it again.
+[[noreturn]] void terminal_gone() {
+    raise(SIGHUP);
+    exit_process(1);
+}
+
+// Reads what the terminal has sent, without waiting, into the machine's pending bytes.
+void read_available(TerminalState& t) {
+    while (t.pending_length < sizeof t.pending) {
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        if (poll(&in, 1, 0) <= 0) return;
+        const bool hung_up = (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        if ((in.revents & POLLIN) == 0) {
+            if (hung_up) terminal_gone();
+            return;
+        }
+        const ssize_t n = read(STDIN_FILENO, t.pending + t.pending_length, sizeof t.pending - t.pending_length);
+        if (n <= 0) {
+            if (hung_up || (n < 0 && errno != EINTR && errno != EAGAIN)) terminal_gone();
+            return;
+        }
+        t.pending_length = static_cast<std::uint8_t>(t.pending_length + n);
+        t.pending_since_ns = static_cast<std::uint64_t>(now_ns());
+    }
+}
+
+void drop_pending(TerminalState& t, std::size_t count) {
+    std::memmove(t.pending, t.pending + count, t.pending_length - count);
+    t.pending_length = static_cast<std::uint8_t>(t.pending_length - count);
+}
+
+// The keyboard handler: pending bytes into the keyboard queue. Ctrl+C sets the break
+// flag wherever it stands; keys wait in the pending bytes while the queue is full, and
+// when those are full too the program is not reading keys and they are dropped, as a
+// PC's full keyboard buffer drops them.
+void decode_pending(Machine& m) {
+    TerminalState& t = m.terminal;
+    bool break_pressed = false;
+    t.pending_length = static_cast<std::uint8_t>(remove_breaks(t.pending, t.pending_length, break_pressed));
+    if (break_pressed) m.break_flag = 1;
+    const bool full = t.pending_length == sizeof t.pending;
+    const bool settled = full || now_ns() - static_cast<std::int64_t>(t.pending_since_ns) >= escape_timeout_ns;
+    const std::span<const std::uint8_t> bytes(t.pending, t.pending_length);
+    const Decoding decoded = decode_keys(bytes, settled, static_cast<std::size_t>(key_queue_room(m)));
+    for (const DecodedKey& key : decoded.keys) push_key(m, key.key);
+    drop_pending(t, decoded.consumed);
+    if (key_queue_full(m) && t.pending_length == sizeof t.pending) {
+        drop_pending(t, decode_keys({t.pending, t.pending_length}, true, sizeof t.pending).consumed);
+    }
+}
+
+void take_keys(Machine& m) {
+    read_available(m.terminal);
+    if (m.terminal.pending_length > 0) decode_pending(m);
+}
+
+void draw(Machine& m) {
+    follow_window_change(m.terminal);
+    send(render(m.video, m.cursor, m.terminal));
 }
 
 }  // namespace
@@ -60,92 +153,117 @@ void give_back_raw_mode() {
 bool available() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
 void enter(Machine& m, bool first) {
-    take_raw_mode();
+    TerminalState& t = m.terminal;
+    raw_mode::take(t, first);
+    struct sigaction action {};
+    action.sa_handler = on_window_change;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGWINCH, &action, nullptr);  // no SA_RESTART: a resize ends a key wait at once
+    measure_window(t);
     if (first) {
-        write_text("\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J");
+        send(enter_alternate_screen);
         on_alternate_screen = 1;
-        m.terminal.shown_valid = 0;
-        m.terminal.cursor_visible = 0;
+        t.shown_valid = 0;
+        t.small_window_notice = 0;
+        t.hardware_cursor_row = 0;
+        t.hardware_cursor_shown = 0;
+        t.hardware_attribute_known = 0;
+        t.pending_length = 0;
+    } else if (t.hardware_cursor_shown) {
+        send("\x1b[?25l");  // shown for the child's start; a program runs with it hidden
+        t.hardware_cursor_shown = 0;
     }
+    t.cursor_visible = 0;
 }
 
 void leave(Machine& m, bool first) {
     if (first && on_alternate_screen) {
-        write_text("\x1b[0m\x1b[?25h\x1b[?1049l");
         on_alternate_screen = 0;
+        write_all(leave_alternate_screen, sizeof leave_alternate_screen - 1);
         m.terminal.shown_valid = 0;
     }
-    give_back_raw_mode();
+    raw_mode::give_back(first);
 }
 
 void restore_after_signal() {
     if (on_alternate_screen) {
-        static const char text[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-        write_all(text, sizeof text - 1);
+        on_alternate_screen = 0;
+        write_all(leave_alternate_screen, sizeof leave_alternate_screen - 1);
     }
-    if (settings_saved) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+    raw_mode::restore_after_signal();
 }
 
 void present(Machine& m) {
-    TerminalState& t = m.terminal;
-    std::string out;
-    if (!t.shown_valid) out += "\x1b[0m\x1b[2J";
-    for (int r = 0; r < scrolling_rows; ++r) {
-        for (int c = 0; c < screen_columns; ++c) {
-            if (t.shown_valid && t.shown[r][c] == m.video[r][c]) continue;
-            out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
-            out += cp437_glyph(m.video[r][c].code);
-            t.shown[r][c] = m.video[r][c];
-        }
-    }
-    t.shown_valid = 1;
-    if (t.cursor_visible) {
-        out += "\x1b[" + std::to_string(m.cursor.row) + ";" + std::to_string(m.cursor.column) + "H";
-    }
-    write_text(out);
+    take_keys(m);  // Ctrl+C is seen while a program draws, not only when it waits
+    draw(m);
 }
 
 void show_cursor(Machine& m, bool visible) {
     m.terminal.cursor_visible = visible ? 1 : 0;
-    write_text(visible ? "\x1b[?25h" : "\x1b[?25l");
-    present(m);
+    draw(m);
 }
 
 void wait_for_key(Machine& m) {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) return;
-    unsigned char bytes[64];
-    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-    for (ssize_t i = 0; i < n; ++i) {
-        const unsigned char b = bytes[i];
-        if (b == 3) {
-            m.break_flag = 1;
-        } else if (b == '\n' || b == '\r') {
-            push_key(m, {13, 0x1C});
-        } else if (b == 127) {
-            push_key(m, {8, 0x0E});
-        } else if (b != 27 && b < 128) {
-            push_key(m, {b, 0});
-        }
+    take_keys(m);
+    if (window_changed) draw(m);
+    if (key_waiting(m) || m.break_flag) return;
+    int timeout_ms = idle_wait_ms;
+    if (m.terminal.pending_length > 0) {
+        // The rest of an escape sequence may be on its way: wait out the Esc timeout only.
+        const std::int64_t waited = now_ns() - static_cast<std::int64_t>(m.terminal.pending_since_ns);
+        timeout_ms = static_cast<int>(std::clamp<std::int64_t>((escape_timeout_ns - waited) / 1'000'000 + 1, 1, idle_wait_ms));
     }
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    poll(&in, 1, timeout_ms);  // a resize interrupts it
+    if (window_changed) draw(m);
+    take_keys(m);
 }
 
 void wait_for_clock() {
-    const timespec pause{0, 5'000'000};
+    take_keys(machine());
+    // To just past the next boundary of the PC's clock tick, counted from local midnight,
+    // so that every reading after the wait shows the clock moved on.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    const std::int64_t day_ns =
+        ((static_cast<std::int64_t>(now.tv_sec) + local.tm_gmtoff) % 86400) * 1'000'000'000 + now.tv_nsec;
+    const auto tick_ns = static_cast<std::int64_t>(clock_tick_seconds * 1e9);
+    const std::int64_t sleep_ns = tick_ns - day_ns % tick_ns + 200'000;
+    const timespec pause{static_cast<time_t>(sleep_ns / 1'000'000'000), static_cast<long>(sleep_ns % 1'000'000'000)};
     nanosleep(&pause, nullptr);
 }
 
 void hand_to_child(Machine& m, bool entering) {
+    TerminalState& t = m.terminal;
     if (entering) {
-        give_back_raw_mode();
+        // The child starts with the cursor shown where the program's stands, and with the
+        // terminal as the session found it (less echo); it takes raw mode itself.
+        cursor_wanted_before_child = t.cursor_visible != 0;
+        t.cursor_visible = 1;
+        draw(m);
+        raw_mode::hand_over(t);
     } else {
-        take_raw_mode();
-        present(m);
+        raw_mode::retake();
+        t.cursor_visible = cursor_wanted_before_child ? 1 : 0;
+        // The child drew through the same record of the terminal, so only what changes
+        // from here on is sent; where the terminal's cursor stands is found again.
+        t.hardware_cursor_row = 0;
     }
 }
 
 void counting_pass() {
-    const timespec pause{0, 500'000};
+    // Paced against a deadline rather than slept pass by pass, so the logo takes the same
+    // time however long each sleep overshoots; a pause after a break in the passes (the
+    // program drew or waited meanwhile) starts afresh.
+    static std::int64_t deadline = 0;
+    const std::int64_t now = now_ns();
+    if (now > deadline + 20 * counting_pass_ns) deadline = now;
+    deadline += counting_pass_ns;
+    const std::int64_t wait = deadline - now;
+    if (wait <= 0) return;
+    const timespec pause{static_cast<time_t>(wait / 1'000'000'000), static_cast<long>(wait % 1'000'000'000)};
     nanosleep(&pause, nullptr);
 }
 
