@@ -112,8 +112,10 @@ def terminal_restored(pane, what, settings_file):
 def run_zenola(root, build, folder):
     pane = Pane(folder)
     try:
-        pane.enter("clear; echo mark-zenola; stty -g > zenola.before; ZENOLA_BUILD=%s %s/zenola; echo exit=$?; "
-                   "stty -g > zenola.after" % (build, root))
+        # A scripted run first, so that whatever ./zenola still has to build is built and its
+        # progress does not push the shell's own lines off the screen.
+        pane.enter("ZENOLA_KEYS=/dev/null ZENOLA_BUILD=%s %s/zenola; clear; echo mark-zenola; stty -g > zenola.before; "
+                   "ZENOLA_BUILD=%s %s/zenola; echo exit=$?; stty -g > zenola.after" % (build, root, build, root))
         if not check(pane.wait_for(TITLE_PROMPT, 120), "./zenola shows the title in the terminal"):
             print("\n".join(pane.rows()))
             return
@@ -152,13 +154,19 @@ def private_programs(build, folder):
     return programs, mark
 
 
-def start_launcher(pane, programs, name):
+def start_launcher(pane, programs, name, type_ahead=False):
+    """Starts the launcher of `programs` in the pane and answers the title: at its prompt, or
+    (type_ahead) as soon as the first block of the logo shows, which the title must keep
+    until its prompt is drawn."""
     pid_file = os.path.join(pane.folder, name + ".launcher")
     pane.enter("clear; echo mark-%s; stty -g > %s.before; COMSPEC=%s/COMMAND.EXE sh -c 'echo $$ > %s; exec %s/ZENOLA.EXE';"
                " echo exit=$?; stty -g > %s.after" % (name, name, programs, pid_file, programs, name))
-    if not pane.wait_for(TITLE_PROMPT, 20):
+    if not pane.wait_for("█" if type_ahead else TITLE_PROMPT, 20):
         return None
     pane.type("x")
+    if type_ahead:
+        check(not any(TITLE_PROMPT in row for row in pane.rows()), "a key is typed while the logo is drawn")
+        check(pane.wait_for(TITLE_PROMPT, 10) or pane.wait_for(PROMPT, 1), "the title is drawn to its end")
     if not pane.wait_for(PROMPT, 10):
         return None
     return int(open(pid_file).read())
@@ -177,7 +185,8 @@ def killed_child(build, folder):
     programs, mark = private_programs(build, folder)
     pane = Pane(folder)
     try:
-        if not check(start_launcher(pane, programs, "killed") is not None, "the launcher starts in the terminal"):
+        if not check(start_launcher(pane, programs, "killed", type_ahead=True) is not None,
+                     "the key typed ahead at the title brings the main menu"):
             return
         pane.type("2")
         check(wait_for_file(mark + ".killed"), "item 2 runs the program dropped in as ZAQ.EXE")

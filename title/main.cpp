@@ -102,7 +102,7 @@ Next<Title> prompt(Title& v) {
         v.start_key = poll_key();
     } while (compare_strings(v.start_key, "") == 0);
     clear_screen();
-    return {};
+    end_program();
 }
 
 }  // namespace
