@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# `cmake --install` into a prefix of its own, then a scripted session started from another
+# folder: once by the installed command's path, once through a link to it on the PATH. Each
+# must give the transcript and tones of the build tree's golden case.
+# Usage: install_test.sh SOURCE_TREE BUILD_FOLDER
+set -euo pipefail
+source_tree=$1
+build=$2
+work=$(mktemp -d /tmp/zenola-install-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failed=0
+passed=0
+
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
+mkdir "$work/bin" "$work/elsewhere"
+ln -s "$work/prefix/bin/zenola" "$work/bin/zenola"
+case=$source_tree/launcher/e2e/satellite-tool
+
+for command in "$work/prefix/bin/zenola" zenola; do
+  rm -f "$work/screen" "$work/sound"
+  status=0
+  (cd "$work/elsewhere" && env -u COMSPEC -u ZENOLA_MACHINE -u ZENOLA_PRINTER PATH="$work/bin:$PATH" \
+     ZENOLA_KEYS="$case/keys" ZENOLA_SCREEN="$work/screen" ZENOLA_SOUND="$work/sound" \
+     ZENOLA_CLOCK="1989-03-07 14:15:00" "$command" </dev/null) || status=$?
+  if [ "$status" = 0 ] && cmp -s "$case/expected.screen" "$work/screen" && cmp -s "$case/expected.sound" "$work/sound"; then
+    echo "ok   the installed suite started as '$command' runs the session as the build tree does"
+    passed=$((passed + 1))
+  else
+    echo "FAIL the installed suite started as '$command': status $status, transcript or tones differ"
+    diff "$case/expected.screen" "$work/screen" | head -20 || true
+    failed=$((failed + 1))
+  fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
