@@ -127,11 +127,12 @@ private:
             const std::uint64_t at = run_session_tick_ + run_tick_;
             report(s_, event, at);
             if (event.kind == TickEvent::tone_started) {
+                const double phase = tone_ ? phase_after(*tone_) : 0;
                 const bool follows = tone_.has_value();
                 tone_start_ = run_origin_ + fine_tick_frame(run_tick_);
                 tone_ = ToneShape{event.tone.divisor,
                                   run_origin_ + fine_tick_frame(run_tick_ + event.tone.length) - tone_start_,
-                                  !follows, false};
+                                  !follows, false, phase};
             } else if (event.kind != TickEvent::none) {
                 tone_.reset();
                 if (event.kind == TickEvent::went_idle) run_active_ = false;
@@ -178,7 +179,9 @@ void shut_down() {
     {
         std::lock_guard guard(s.lock);
         s.quit = true;
-        s.player.stop();
+        // A program that ends another way than end_program (the key script used up, a
+        // signal) silences what still sounds: the record shows the tone cut there.
+        if (s.player.stop()) s.record.tone_cut(session_fine_ticks());
         s.changed.notify_all();
     }
     if (s.card_thread.joinable()) s.card_thread.join();

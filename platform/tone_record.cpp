@@ -47,7 +47,8 @@ void ToneRecord::record_held(std::uint64_t end, bool sound_follows) {
     held_.reset();
     end = std::max(end, held.start);
     const std::int64_t first = fine_tick_frame(held.start);
-    const ToneShape shape{held.tone.divisor, fine_tick_frame(end) - first, held.fades_in, !sound_follows};
+    const ToneShape shape{held.tone.divisor, fine_tick_frame(end) - first, held.fades_in, !sound_follows, held.phase};
+    next_phase_ = sound_follows ? phase_after(shape) : 0;
     std::vector<std::int16_t> samples(static_cast<std::size_t>(shape.frames));
     for (std::int64_t i = 0; i < shape.frames; ++i) samples[static_cast<std::size_t>(i)] = tone_sample(shape, i);
     wav_file_->write(first, samples);
@@ -61,7 +62,7 @@ void ToneRecord::tone_started(std::uint64_t at, const Tone& tone) {
     }
     const bool follows_sound = held_ && held_->start + held_->tone.length == at;
     record_held(held_ ? held_->start + held_->tone.length : at, follows_sound);
-    held_ = Held{at, tone, !follows_sound};
+    held_ = Held{at, tone, !follows_sound, follows_sound ? next_phase_ : 0};
 }
 
 void ToneRecord::tone_cut(std::uint64_t at) {

@@ -41,8 +41,10 @@ private:
         std::uint64_t start;
         Tone tone;
         bool fades_in;
+        double phase;
     };
     std::optional<Held> held_;
+    double next_phase_ = 0;  // where the wave stands at the end of the last tone written
 };
 
 bool is_wav_name(const std::string& path);

@@ -166,6 +166,16 @@ TEST(ToneSynth, TheInaudibleDivisorIsSilenceAndSoftEdgesStartFromQuiet) {
     EXPECT_EQ(tone_sample(joined, 0), tone_amplitude) << "no fade where a tone follows a tone";
 }
 
+TEST(ToneSynth, ATonePlayedOnByASecondOfTheSamePitchIsOneUnbrokenWave) {
+    const ToneShape whole{2093, 1000, true, true, 0};
+    const ToneShape first{2093, 437, true, false, 0};
+    const ToneShape second{2093, 563, false, true, phase_after(first)};
+    for (int i = 0; i < 1000; ++i) {
+        const std::int16_t joined = i < 437 ? tone_sample(first, i) : tone_sample(second, i - 437);
+        ASSERT_NEAR(joined, tone_sample(whole, i), 1) << "sample " << i;
+    }
+}
+
 TEST(WavHeader, DescribesMono16Bit48kHz) {
     const auto h = wav_header(1000);
     const std::string b(h.begin(), h.end());

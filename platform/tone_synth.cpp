@@ -24,13 +24,20 @@ std::int64_t fine_tick_frame(std::uint64_t k) {
     return (n + pit_hertz / 2) / pit_hertz;
 }
 
+double phase_after(const ToneShape& tone) {
+    if (tone.divisor == 0) return 0;
+    const double counts = static_cast<double>(tone.frames) * static_cast<double>(pit_hertz) / sample_rate;
+    const double periods = tone.phase + counts / tone.divisor;
+    return periods - std::floor(periods);
+}
+
 std::int16_t tone_sample(const ToneShape& tone, std::int64_t frame) {
     if (frame < 0 || frame >= tone.frames || tone.divisor == 0) return 0;
     // Above half the sample rate the card cannot play the tone: the speaker is unheard.
     if (pit_hertz / tone.divisor >= sample_rate / 2) return 0;
     const double counts_per_frame = static_cast<double>(pit_hertz) / sample_rate;
     const double p = tone.divisor;
-    const double from = frame * counts_per_frame;
+    const double from = tone.phase * p + static_cast<double>(frame) * counts_per_frame;
     const double mean = (square_integral(from + counts_per_frame, p) - square_integral(from, p)) / counts_per_frame;
     double gain = 1.0;
     const std::int64_t edge = std::min<std::int64_t>(soft_edge_frames, tone.frames / 4);

@@ -24,10 +24,15 @@ struct ToneShape {
     std::int64_t frames = 0;      // length of the tone in samples
     bool fades_in = false;        // silence before it
     bool fades_out = false;       // silence after it
+    double phase = 0;             // where in its period the wave stands at the first sample, 0 to 1
 };
 
-// Sample `frame` (0 .. frames-1) of a tone: a square wave at 1193182/divisor Hz, started
-// at phase 0, each sample the wave's mean over the sample's span (so the edges step
+// The phase at which a tone that follows `tone` without a gap begins, so that the wave runs
+// on across the change of pitch as the timer chip's output does.
+double phase_after(const ToneShape& tone);
+
+// Sample `frame` (0 .. frames-1) of a tone: a square wave at 1193182/divisor Hz from its
+// phase, each sample the wave's mean over the sample's span (so the edges step
 // through one in-between value), faded in and out where it meets silence. A tone above
 // the card's reach (the inaudible divisor) is silence.
 std::int16_t tone_sample(const ToneShape& tone, std::int64_t frame);

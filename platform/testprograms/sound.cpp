@@ -77,6 +77,10 @@ int main() {
         let_clock_run(3);
         zenola::clear_variables();
         show("CLEARED");
+    } else if (key == "K") {  // the key script runs out while a tone sounds
+        sound(570, 10);
+        let_clock_run(5);
+        read_key();
     } else if (key == "P") {  // a child's tones: shell returns only when they have sounded
         sound(900, 0.5L);
         zenola::shell("TESTSOUND.EXE");
