@@ -1,0 +1,28 @@
+// value_of on any bytes: never fails, always a finite value, and the same value after
+// any run of leading blanks, tabs and line feeds.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/fuzz/fuzz_check.h"
+#include "console/numbers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zenola;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const Extended value = value_of(text);
+    FUZZ_CHECK(std::isfinite(value));
+
+    const std::string padded = " \t\n " + std::string(text);
+    const Extended padded_value = value_of(padded);
+    FUZZ_CHECK(padded_value == value && std::signbit(padded_value) == std::signbit(value));
+
+    const std::size_t start = text.find_first_not_of(" \t\n");
+    if (start != std::string_view::npos && text[start] == '&') {
+        // The "&" forms are 16-bit whole numbers.
+        FUZZ_CHECK(value >= -32768 && value <= 32767 && std::trunc(value) == value);
+    }
+    return 0;
+}
