@@ -79,7 +79,7 @@ bool PrinterPort::open() {
     // A spooler or reader that goes away must be a write error, not the end of us.
     std::signal(SIGPIPE, SIG_IGN);
     if (destination_.kind == PrinterDestination::file) {
-        fd_ = ::open(destination_.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0644);
+        fd_ = ::open(destination_.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
         return fd_ >= 0;
     }
     return start_spooler();
