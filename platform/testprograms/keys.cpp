@@ -1,9 +1,12 @@
-// Shows what the keyboard gives: the double-line corner (code 201) as a glyph at the top,
-// then one line per key with its character code and, for an extended key, its scan code.
-// "Q" ends it, as does Ctrl+Break; it waits by polling, as the suite's menus do.
+// Shows what the keyboard gives. The double-line corner (code 201) heads the screen; a
+// line question follows ("? "), answered with how many characters the line kept; then one
+// line per key with its character code and, for an extended key, its scan code, until "Q"
+// (or Ctrl+Break). It waits by polling, as the suite's menus do, and stays on the screen
+// after the line so a test can look at what the line left there.
 #include <string>
 
 #include "console/keyboard.h"
+#include "console/line_input.h"
 #include "console/numbers.h"
 #include "console/program.h"
 #include "console/screen.h"
@@ -13,6 +16,10 @@ int main() {
     zenola::start_program("TESTKEYS.EXE");
     zenola::clear_screen();
     zenola::print_text(zenola::char_string(201) + " KEYS");
+    zenola::print_newline();
+    const std::string line = zenola::input_text("? ");
+    zenola::print_text("KEPT");
+    zenola::print_number(zenola::string_length(line));
     zenola::print_newline();
     for (;;) {
         std::string key;

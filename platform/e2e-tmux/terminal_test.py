@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""The terminal backend in a real terminal: tmux runs the machine's test programs in an
+80 x 25 pane, keys are typed with send-keys or pasted, the screen is read with capture-pane.
+
+- keys: the double-line corner shows as its glyph; arrows, function and editing keys, Esc,
+  UTF-8 and control keys give their PC codes; escape sequences in a paste are dropped.
+- restore: after a normal end, Ctrl+C, SIGTERM, SIGHUP, SIGINT from outside and a crash,
+  the terminal settings are those found, the main screen is back with the cursor shown.
+- resize: a window shrunk below 80 x 24 in the middle of a typed line shows the request
+  to enlarge it; grown again, the whole screen is back and typing goes on at the cursor.
+- paste: 300 characters with control bytes and escape sequences pasted into a line
+  question: the screen shows the first 255 as glyphs, nothing else, and the line holds 255.
+- break: Ctrl+C in a line question ends the program.
+- child: a parent hands the terminal to a child through the command interpreter and gets
+  it back; the child prints at the inherited cursor and reads the key typed ahead.
+
+Exit status 77 (skipped) when tmux is missing.
+Usage: terminal_test.py --programs BUILD/programs
+"""
+import argparse, os, shutil, signal, subprocess, sys, tempfile, time
+
+failures = 0
+
+
+def check(ok, what, detail=None):
+    global failures
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures += 1
+        if detail:
+            print(detail)
+    return ok
+
+
+class Pane:
+    """A tmux server of its own (private socket) with one 80 x 25 pane running sh."""
+
+    def __init__(self, folder, programs):
+        self.folder = folder
+        self.programs = programs
+        self.socket = os.path.join(folder, "tmux.socket")
+        self.runtime = os.path.join(folder, "run")
+        os.mkdir(self.runtime, 0o700)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_") and k not in ("TMUX", "COMSPEC")}
+        env.update(TERM="xterm-256color", XDG_RUNTIME_DIR=self.runtime, PS1="$ ", ENV="", LANG="C.UTF-8")
+        self.env = env
+        self.tmux("new-session", "-d", "-c", folder, "-x", "80", "-y", "25", "sh")
+        self.tmux("set-option", "-g", "status", "off")
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null"] + list(args), env=self.env,
+                              capture_output=True, text=True, timeout=30).stdout
+
+    def keys(self, *names):
+        self.tmux("send-keys", *names)
+
+    def type(self, text):
+        self.tmux("send-keys", "-l", text)
+
+    def paste(self, data):
+        path = os.path.join(self.folder, "paste")
+        with open(path, "wb") as f:
+            f.write(data)
+        self.tmux("load-buffer", path)
+        self.tmux("paste-buffer", "-d", "-r")  # -r: bytes as they are, no line feeds made returns
+
+    def rows(self):
+        lines = self.tmux("capture-pane", "-p").split("\n")
+        return [line.rstrip() for line in (lines + [""] * 25)[:25]]
+
+    def flag(self, name):
+        return self.tmux("display-message", "-p", "#{%s}" % name).strip()
+
+    def wait_for(self, test, seconds=10):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if test(self.rows()):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def wait_for_text(self, text, seconds=10):
+        return self.wait_for(lambda rows: any(text in row for row in rows), seconds)
+
+    def start(self, name, program, environment=""):
+        """Runs a program from the shell: its pid, the terminal settings before and after it
+        and its exit status are noted in files named after `name`. The steps run as a script,
+        since an interactive shell drops the rest of a command line when its program dies of
+        SIGINT."""
+        self.name = name
+        script = os.path.join(self.folder, name + ".sh")
+        with open(script, "w") as f:
+            f.write("stty -g > %s.before\n%s sh -c 'echo $$ > %s.pid; exec %s/%s'\necho exit=$?\nstty -g > %s.after\n"
+                    % (name, environment, name, self.programs, program, name))
+        self.enter("clear; echo mark-%s; sh %s" % (name, script))
+        pid_file = os.path.join(self.folder, name + ".pid")
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and not (os.path.exists(pid_file) and open(pid_file).read().strip()):
+            time.sleep(0.02)
+        return int(open(pid_file).read())
+
+    def enter(self, command):
+        self.type(command)
+        self.keys("Enter")
+
+    def close(self):
+        self.tmux("kill-server")
+
+
+def terminal_restored(pane, what):
+    """The program ended: the shell's screen back, cursor shown, the settings it found."""
+    after = os.path.join(pane.folder, pane.name + ".after")
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and not os.path.exists(after):
+        time.sleep(0.05)
+    time.sleep(0.1)
+    before = open(os.path.join(pane.folder, pane.name + ".before")).read()
+    check(os.path.exists(after) and open(after).read() == before, what + ": the terminal settings are those found")
+    check(pane.flag("alternate_on") == "0", what + ": the main screen is back")
+    check(pane.flag("cursor_flag") == "1", what + ": the cursor is shown")
+    check(any("mark-" + pane.name in row for row in pane.rows()), what + ": the shell's lines are there again")
+    leftovers = [d for d, _, _ in os.walk(pane.runtime) if d != pane.runtime]
+    check(leftovers == [], what + ": the session's machine file is removed")
+
+
+def exit_status(pane):
+    for row in pane.rows():
+        if row.startswith("exit="):
+            return int(row[5:])
+    return None
+
+
+def visible_lines(lines):
+    """Rows 1 to 24 after printing `lines` one per row from row 1: the cursor stands on the
+    row after the last, and rows scroll up once that would pass row 24."""
+    rows = (lines + [""])[-24:]
+    return rows + [""] * (24 - len(rows))
+
+
+def started(pane, name, environment=""):
+    pid = pane.start(name, "TESTKEYS.EXE", environment)
+    if not check(pane.wait_for(lambda rows: rows[:2] == ["╔ KEYS", "?"]), name + ": the test program asks its line",
+                 "\n".join(pane.rows())):
+        return None
+    return pid
+
+
+def answered(pane, name):
+    pane.keys("Enter")
+    return check(pane.wait_for(lambda rows: rows[2] == "KEPT 0"), name + ": an empty line is answered")
+
+
+def keys_case(pane):
+    if started(pane, "keys") is None or not answered(pane, "keys"):
+        return
+    rows = pane.rows()
+    check(rows[0] == "╔ KEYS", "code 201 shows as the double-line corner", rows[0])
+    check(pane.flag("alternate_on") == "1", "the program runs on the alternate screen")
+    check(pane.flag("cursor_flag") == "0", "the cursor is hidden while the program polls for keys")
+    pane.keys("Up", "Down", "Left", "Right", "Home", "End", "PPage", "NPage", "IC", "DC", "F1", "F5", "F10")
+    pane.keys("Escape")
+    time.sleep(0.15)  # Esc alone is told from a sequence by the pause after it
+    pane.type("aé╔€")  # the euro sign has no PC glyph: dropped
+    pane.keys("C-a", "BSpace", "Tab", "Enter", "C-Left")
+    pane.paste(b"x\x1b[31m\x1b[2J\x1b[?1049ly")  # sequences in a paste are dropped whole
+    keys = ["KEY 0  %d" % scan for scan in (72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 59, 63, 68)]
+    keys += ["KEY 27", "KEY 97", "KEY 130", "KEY 201", "KEY 1", "KEY 8", "KEY 9", "KEY 13", "KEY 0  115",
+             "KEY 120", "KEY 121"]
+    expected = visible_lines(["╔ KEYS", "?", "KEPT 0"] + keys)
+    pane.wait_for(lambda rows: rows[:24] == expected, 5)
+    rows = pane.rows()
+    check(rows[:24] == expected, "each key gives its character code, or 0 and its scan code; nothing else shows",
+          "\n".join("%-12s %s" % pair for pair in zip(expected, rows)))
+    pane.type("Q")
+    check(pane.wait_for_text("exit=0"), "Q ends it with status 0")
+    terminal_restored(pane, "after a normal end")
+
+
+def signal_case(pane, how):
+    pid = started(pane, "sig" + how)
+    if pid is None or not answered(pane, how):
+        return
+    expected_status = {"ctrl-c": 0, "SIGTERM": 128 + signal.SIGTERM, "SIGHUP": 128 + signal.SIGHUP,
+                       "SIGINT": 128 + signal.SIGINT, "SIGSEGV": 128 + signal.SIGSEGV}[how]
+    if how == "ctrl-c":
+        # Ctrl+Break sets the break flag; a program polling for keys acts on it at the next
+        # key, which it never gets.
+        pane.keys("C-c")
+        time.sleep(0.3)
+        check(pane.flag("alternate_on") == "1", "ctrl-c: the polling program runs on until a key comes")
+        pane.type("x")
+    else:
+        os.kill(pid, getattr(signal, how))
+    check(pane.wait_for_text("exit=%d" % expected_status), "%s ends the program (status %d)" % (how, expected_status),
+          "\n".join(pane.rows()))
+    terminal_restored(pane, "after " + how)
+
+
+def resize_case(pane):
+    if started(pane, "resize") is None:
+        return
+    pane.type("ABC")
+    pane.wait_for(lambda rows: rows[1] == "? ABC")
+    before = pane.rows()
+    pane.tmux("resize-window", "-x", "60", "-y", "20")
+    request = "Please enlarge this window to at least 80 x 24."
+    check(pane.wait_for(lambda rows: rows[0] == request and all(r == "" for r in rows[1:20]), 5),
+          "shrunk to 60 x 20 in the middle of a line: the request to enlarge the window, alone",
+          "\n".join(pane.rows()))
+    check(pane.flag("cursor_flag") == "0", "shrunk: no cursor shown")
+    pane.tmux("resize-window", "-x", "40", "-y", "30")
+    check(pane.wait_for(lambda rows: rows[0] == request[:40], 5), "40 columns: the request cut to fit",
+          "\n".join(pane.rows()))
+    pane.tmux("resize-window", "-x", "80", "-y", "25")
+    check(pane.wait_for(lambda rows: rows == before, 5), "grown to 80 x 25: the whole screen is back",
+          "\n".join(pane.rows()))
+    check(pane.flag("cursor_flag") == "1" and pane.flag("cursor_x") == "5" and pane.flag("cursor_y") == "1",
+          "the cursor is back at the typing position",
+          "%s %s,%s" % (pane.flag("cursor_flag"), pane.flag("cursor_x"), pane.flag("cursor_y")))
+    pane.tmux("resize-window", "-x", "80", "-y", "24")
+    time.sleep(0.3)
+    check(pane.rows()[:24] == before[:24], "80 x 24 is enough: the screen stays", "\n".join(pane.rows()))
+    pane.tmux("resize-window", "-x", "80", "-y", "25")
+    pane.type("D")
+    pane.keys("Enter")
+    check(pane.wait_for(lambda rows: rows[1] == "? ABCD" and rows[2] == "KEPT 4"),
+          "typing goes on at the cursor: the line holds ABCD", "\n".join(pane.rows()))
+    pane.type("Q")
+    check(pane.wait_for_text("exit=0"), "resize: Q ends it")
+    terminal_restored(pane, "after the resizes")
+
+
+def glyph(code):
+    return " " if code in (0, 255) else bytes([code]).decode("cp437") if code >= 128 else \
+        "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"[code - 1] if 1 <= code <= 31 else \
+        "⌂" if code == 127 else chr(code)
+
+
+def paste_case(pane):
+    if started(pane, "paste") is None:
+        return
+    # 300 characters: letters and digits, control bytes the line keeps as characters
+    # (not Ctrl+C, Backspace, Tab, Esc or the line ends), and PC glyphs typed as UTF-8, with
+    # escape sequences between them that must be dropped whole.
+    controls = [c for c in range(1, 32) if c not in (3, 8, 9, 10, 13, 27)]
+    sequences = [b"\x1b[31m", b"\x1b[2J", b"\x1b[10;20H", b"\x1b[?25h", b"\x1b[6n", b"\x1b[0;0r"]
+    data, codes = b"", []
+    for i in range(300):
+        if i % 7 == 3:
+            code = controls[i % len(controls)]
+            data += bytes([code])
+        elif i % 11 == 5:
+            code = 130 + i % 100  # é and on
+            data += bytes([code]).decode("cp437").encode("utf-8")
+        else:
+            code = ord("A") + i % 26 if i % 3 else ord("0") + i % 10
+            data += bytes([code])
+        codes.append(code)
+        if i % 13 == 0:
+            data += sequences[i % len(sequences)]
+    pane.paste(data)
+    pane.keys("Enter")
+    if not check(pane.wait_for_text("KEPT", 10), "paste: Enter ends the line", "\n".join(pane.rows())):
+        return
+    shown = "? " + "".join(glyph(c) for c in codes[:255])
+    typed = [shown[i:i + 80].rstrip() for i in range(0, len(shown), 80)]
+    expected = visible_lines(["╔ KEYS"] + typed + ["KEPT 255"])
+    rows = pane.rows()
+    check(rows[:24] == expected, "paste: the first 255 characters show as glyphs; the line holds 255; nothing else",
+          "\n".join("%r\n%r" % pair for pair in zip(expected, rows)))
+    check(pane.flag("alternate_on") == "1", "paste: still on the alternate screen")
+    pane.type("Q")
+    check(pane.wait_for_text("exit=0"), "paste: Q ends it")
+    terminal_restored(pane, "after the paste")
+
+
+def break_in_line_case(pane):
+    if started(pane, "linebreak") is None:
+        return
+    check(pane.flag("cursor_flag") == "1", "the cursor is shown while a line is typed")
+    pane.type("12")
+    pane.wait_for(lambda rows: rows[1] == "? 12")
+    pane.keys("C-c")
+    check(pane.wait_for_text("exit=0"), "Ctrl+C in a line question ends the program", "\n".join(pane.rows()))
+    terminal_restored(pane, "after Ctrl+C in a line")
+
+
+def child_case(pane):
+    pane.start("child", "TESTPARENT.EXE", "COMSPEC=%s/COMMAND.EXE" % pane.programs)
+    pane.type("k")  # typed ahead while the parent draws: read by the child
+    expected_row5 = "parent cursor -><- PARENT AGAIN the inherited cursor"
+    ok = pane.wait_for(lambda rows: rows[4] == expected_row5 and rows[6] == "child read k", 10)
+    rows = pane.rows()
+    check(ok and rows[2] == "PARENT DRAWS ROW 3",
+          "the child prints at the inherited cursor, reads the key typed ahead; the parent prints at its own cursor",
+          "\n".join(rows))
+    check(pane.flag("cursor_flag") == "0", "the parent hides the cursor again after the child")
+    pane.type("x")
+    check(pane.wait_for_text("exit=0"), "the parent ends on a key")
+    terminal_restored(pane, "after a child")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--programs", required=True)
+    args = parser.parse_args()
+    if shutil.which("tmux") is None:
+        print("SKIP: tmux is not installed")
+        return 77
+    programs = os.path.abspath(args.programs)
+    cases = [keys_case, resize_case, paste_case, break_in_line_case, child_case]
+    cases += [lambda pane, how=how: signal_case(pane, how) for how in ("ctrl-c", "SIGTERM", "SIGHUP", "SIGINT", "SIGSEGV")]
+    for case in cases:
+        folder = tempfile.mkdtemp(prefix="zenola-terminal-")
+        pane = Pane(folder, programs)
+        try:
+            case(pane)
+        finally:
+            pane.close()
+            shutil.rmtree(folder, ignore_errors=True)
+    print("FAIL" if failures else "ok: the terminal backend in a real terminal")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
