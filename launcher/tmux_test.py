@@ -5,7 +5,8 @@ send-keys and the screen is read with capture-pane.
 - ./zenola (with a prepared build folder) shows the title, a key brings the main menu, 7
   ends the suite, and the terminal is as it was: main screen back, cursor shown, the same
   terminal settings, the session's machine file removed.
-- A child killed while the launcher waits brings the menu back, in the terminal too.
+- A child killed while the launcher waits brings the menu back, in the terminal too, with
+  the cursor hidden again when the child was killed in the middle of a question.
 - SIGTERM and SIGHUP to the launcher while a child runs end it, and the terminal is restored.
 
 Exit status 77 (skipped) when tmux is missing.
@@ -200,6 +201,47 @@ def killed_child(build, folder):
         pane.close()
 
 
+def children(pid):
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            return [int(p) for p in f.read().split()]
+    except OSError:
+        return []
+
+
+def killed_in_line_input(build, folder):
+    """The satellite tool killed while it shows the typing cursor of a question: the menu
+    comes back, with the cursor hidden again."""
+    programs = os.path.join(build, "programs")
+    if not os.access(os.path.join(programs, "ORBENTA.EXE"), os.X_OK):
+        print("skip the satellite tool killed in a question: ORBENTA.EXE is not built")
+        return
+    pane = Pane(folder)
+    try:
+        launcher = start_launcher(pane, programs, "question")
+        if not check(launcher is not None, "the launcher starts in the terminal"):
+            return
+        pane.type("3")
+        pane.wait_for("SATELLITE INFORMATION", 10)
+        pane.type("1")
+        pane.wait_for("DO YOU WANT THE PRINTER", 10)
+        pane.type("2")
+        pane.wait_for("ENTER THE SIZE", 10)
+        check(pane.flag("cursor_flag") == "1", "the tool's question shows the typing cursor")
+        tool = [grandchild for child in children(launcher) for grandchild in children(child)]
+        if not check(len(tool) == 1, "the tool runs under the command interpreter under the launcher"):
+            return
+        os.kill(tool[0], signal.SIGKILL)
+        time.sleep(0.5)
+        check(shows_menu(pane.rows()), "the menu comes back after the tool was killed in a question")
+        check(pane.flag("cursor_flag") == "0", "the menu hides the cursor again")
+        pane.type("7")
+        check(pane.wait_for("exit=0", 10), "7 ends the launcher with status 0")
+        terminal_restored(pane, "after the tool was killed", "question")
+    finally:
+        pane.close()
+
+
 def signal_during_child(build, folder, signal_number):
     name = signal.Signals(signal_number).name
     programs, mark = private_programs(build, folder)
@@ -239,6 +281,7 @@ def main():
         return 77
     root, build = os.path.abspath(args.root), os.path.abspath(args.build)
     for case in (lambda f: run_zenola(root, build, f), lambda f: killed_child(build, f),
+                 lambda f: killed_in_line_input(build, f),
                  lambda f: signal_during_child(build, f, signal.SIGTERM),
                  lambda f: signal_during_child(build, f, signal.SIGHUP)):
         folder = tempfile.mkdtemp(prefix="zenola-tmux-")
