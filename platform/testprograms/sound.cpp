@@ -2,6 +2,8 @@
 // the errors of a bad frequency or length, and the two ways to stop a tone. The screen
 // shows the fine tick (of the session's clock) at which each step returned, so a key
 // script can check when `sound` waited and when the program went on.
+#include <sys/resource.h>
+
 #include <string>
 
 #include "console/keyboard.h"
@@ -80,6 +82,19 @@ int main() {
     } else if (key == "K") {  // the key script runs out while a tone sounds
         sound(570, 10);
         let_clock_run(5);
+        read_key();
+    } else if (key == "T") {  // for the benchmark: a warble played out, its time and cost
+        const auto queued = zenola::platform::session_fine_ticks();
+        for (int i = 0; i < 42; ++i) sound(static_cast<zenola::Integer16>(600 + 10 * i), 0.2L);
+        zenola::wait_until_sound_idle();
+        const auto idle = zenola::platform::session_fine_ticks();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long cpu_us = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec +
+                            usage.ru_stime.tv_usec;
+        zenola::print_text("QUEUED " + std::to_string(queued) + " IDLE " + std::to_string(idle) + " CPU_US " +
+                           std::to_string(cpu_us));
+        zenola::print_newline();
         read_key();
     } else if (key == "P") {  // a child's tones: shell returns only when they have sounded
         sound(900, 0.5L);
