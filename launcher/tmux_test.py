@@ -86,6 +86,17 @@ class Pane:
         self.tmux("kill-server")
 
 
+def eventually(condition, seconds=10):
+    """Whether condition() comes true within the time: screens are drawn while we look."""
+    deadline = time.monotonic() + seconds
+    while True:
+        if condition():
+            return True
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+
+
 def machine_files(runtime):
     return [d for d, _, _ in os.walk(runtime) if d != runtime]
 
@@ -98,9 +109,7 @@ def terminal_restored(pane, what, settings_file):
     """After the suite ended: the shell's screen back, cursor shown, terminal settings equal."""
     before = os.path.join(pane.folder, settings_file + ".before")
     after = os.path.join(pane.folder, settings_file + ".after")
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline and not os.path.exists(after):
-        time.sleep(0.05)
+    eventually(lambda: os.path.exists(after) and os.path.getsize(after) > 0)
     check(pane.flag("alternate_on") == "0", "%s: the terminal is back on its main screen" % what)
     check(pane.flag("cursor_flag") == "1", "%s: the cursor is shown again" % what)
     same = os.path.exists(after) and open(before).read() == open(after).read()
@@ -130,11 +139,9 @@ def run_zenola(root, build, folder):
         if not check(pane.wait_for(PROMPT, 10), "a key at the title brings the main menu"):
             print("\n".join(pane.rows()))
             return
-        time.sleep(0.2)
-        rows = pane.rows()
-        if not check(shows_menu(rows), "the main menu reads as drawn, every row at its place"):
-            print("\n".join(rows))
-        check(pane.flag("cursor_flag") == "0", "the cursor is hidden at the menu")
+        if not check(eventually(lambda: shows_menu(pane.rows())), "the main menu reads as drawn, every row at its place"):
+            print("\n".join(pane.rows()))
+        check(eventually(lambda: pane.flag("cursor_flag") == "0"), "the cursor is hidden at the menu")
         pane.type("7")
         check(pane.wait_for("exit=0", 10), "7 ends the suite with exit status 0")
         terminal_restored(pane, "after 7", "zenola")
@@ -191,9 +198,7 @@ def killed_child(build, folder):
             return
         pane.type("2")
         check(wait_for_file(mark + ".killed"), "item 2 runs the program dropped in as ZAQ.EXE")
-        time.sleep(0.5)
-        rows = pane.rows()
-        check(shows_menu(rows), "the menu comes back after the child was killed")
+        check(eventually(lambda: shows_menu(pane.rows())), "the menu comes back after the child was killed")
         pane.type("7")
         check(pane.wait_for("exit=0", 10), "the launcher still reads its keys: 7 ends it with status 0")
         terminal_restored(pane, "after a killed child", "killed")
@@ -227,14 +232,13 @@ def killed_in_line_input(build, folder):
         pane.wait_for("DO YOU WANT THE PRINTER", 10)
         pane.type("2")
         pane.wait_for("ENTER THE SIZE", 10)
-        check(pane.flag("cursor_flag") == "1", "the tool's question shows the typing cursor")
+        check(eventually(lambda: pane.flag("cursor_flag") == "1"), "the tool's question shows the typing cursor")
         tool = [grandchild for child in children(launcher) for grandchild in children(child)]
         if not check(len(tool) == 1, "the tool runs under the command interpreter under the launcher"):
             return
         os.kill(tool[0], signal.SIGKILL)
-        time.sleep(0.5)
-        check(shows_menu(pane.rows()), "the menu comes back after the tool was killed in a question")
-        check(pane.flag("cursor_flag") == "0", "the menu hides the cursor again")
+        check(eventually(lambda: shows_menu(pane.rows())), "the menu comes back after the tool was killed in a question")
+        check(eventually(lambda: pane.flag("cursor_flag") == "0"), "the menu hides the cursor again")
         pane.type("7")
         check(pane.wait_for("exit=0", 10), "7 ends the launcher with status 0")
         terminal_restored(pane, "after the tool was killed", "question")
