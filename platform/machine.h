@@ -55,6 +55,7 @@ struct TerminalState {
     std::uint8_t hardware_attribute = 0;  // the colours the terminal writes with now...
     std::uint8_t hardware_attribute_known = 0;  // ...when this is 1
     std::uint8_t small_window_notice = 0; // the request to enlarge the window is on screen
+    std::uint8_t child_attached = 0;      // the child last started is a program of the session
     std::uint8_t pending_length = 0;      // raw bytes read from the terminal, not yet decoded
     std::uint8_t pending[255];
     std::uint64_t pending_since_ns = 0;   // when bytes last arrived (the Esc timeout runs from it)

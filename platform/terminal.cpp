@@ -169,9 +169,12 @@ void enter(Machine& m, bool first) {
         t.hardware_cursor_shown = 0;
         t.hardware_attribute_known = 0;
         t.pending_length = 0;
-    } else if (t.hardware_cursor_shown) {
-        send("\x1b[?25l");  // shown for the child's start; a program runs with it hidden
-        t.hardware_cursor_shown = 0;
+    } else {
+        t.child_attached = 1;
+        if (t.hardware_cursor_shown) {
+            send("\x1b[?25l");  // shown for the child's start; a program runs with it hidden
+            t.hardware_cursor_shown = 0;
+        }
     }
     t.cursor_visible = 0;
 }
@@ -244,11 +247,19 @@ void hand_to_child(Machine& m, bool entering) {
         t.cursor_visible = 1;
         draw(m);
         raw_mode::hand_over(t);
+        t.child_attached = 0;
     } else {
         raw_mode::retake();
         t.cursor_visible = cursor_wanted_before_child ? 1 : 0;
-        // The child drew through the same record of the terminal, so only what changes
-        // from here on is sent; where the terminal's cursor stands is found again.
+        // A program of the session drew through the same record of the terminal, so only
+        // what changes from here on is sent. A program from outside the suite may have
+        // written anything anywhere: the next drawing is whole. Either way, where the
+        // terminal's cursor stands is found again.
+        if (!t.child_attached) {
+            t.shown_valid = 0;
+            t.hardware_attribute_known = 0;
+        }
+        t.child_attached = 1;  // to this program's own parent, this program is the child
         t.hardware_cursor_row = 0;
     }
 }

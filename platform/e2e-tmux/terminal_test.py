@@ -300,6 +300,31 @@ def child_case(pane):
     terminal_restored(pane, "after a child")
 
 
+def foreign_child_case(pane):
+    # A program from outside the suite as the child: it writes on the terminal behind the
+    # backend's back, so the parent draws its whole screen again when it comes back.
+    programs = os.path.join(pane.folder, "programs")
+    shutil.copytree(pane.programs, programs)
+    child = os.path.join(programs, "TESTCHILD.EXE")
+    os.remove(child)
+    with open(child, "w") as f:
+        f.write("#!/bin/sh\nprintf '\\033[10;10HFOREIGN OUTPUT\\033[31m\\033[20;1Hmore of it'\n")
+    os.chmod(child, 0o755)
+    pane.programs = programs
+    pane.start("foreign", "TESTPARENT.EXE", "COMSPEC=%s/COMMAND.EXE" % programs)
+    expected = [""] * 25
+    expected[2] = "PARENT DRAWS ROW 3"
+    expected[4] = "parent cursor -><- PARENT AGAIN"
+    ok = pane.wait_for(lambda rows: rows == expected, 10)
+    check(ok, "after a child from outside the suite the parent's screen is whole again, nothing else on it",
+          "\n".join(pane.rows()))
+    colours = pane.tmux("capture-pane", "-p", "-e")
+    check("31m" not in colours, "the colours the foreign child set are not left on the parent's text")
+    pane.type("x")
+    check(pane.wait_for_text("exit=0"), "the parent ends on a key")
+    terminal_restored(pane, "after a foreign child")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--programs", required=True)
@@ -308,7 +333,7 @@ def main():
         print("SKIP: tmux is not installed")
         return 77
     programs = os.path.abspath(args.programs)
-    cases = [keys_case, resize_case, paste_case, break_in_line_case, child_case]
+    cases = [keys_case, resize_case, paste_case, break_in_line_case, child_case, foreign_child_case]
     cases += [lambda pane, how=how: signal_case(pane, how) for how in ("ctrl-c", "SIGTERM", "SIGHUP", "SIGINT", "SIGSEGV")]
     for case in cases:
         folder = tempfile.mkdtemp(prefix="zenola-terminal-")
