@@ -12,7 +12,9 @@
   question: the screen shows the first 255 as glyphs, nothing else, and the line holds 255.
 - break: Ctrl+C in a line question ends the program.
 - child: a parent hands the terminal to a child through the command interpreter and gets
-  it back; the child prints at the inherited cursor and reads the key typed ahead.
+  it back; the child prints at the inherited cursor and reads the key typed ahead; Ctrl+C
+  while the child runs ends the child alone; after a child from outside the suite, which
+  writes on the terminal itself, the parent's screen is drawn whole again.
 
 Exit status 77 (skipped) when tmux is missing.
 Usage: terminal_test.py --programs BUILD/programs
@@ -300,6 +302,23 @@ def child_case(pane):
     terminal_restored(pane, "after a child")
 
 
+def break_in_child_case(pane):
+    pane.start("childbreak", "TESTPARENT.EXE", "COMSPEC=%s/COMMAND.EXE" % pane.programs)
+    if not check(pane.wait_for_text("child prints at the inherited cursor"), "break: the child runs"):
+        return
+    time.sleep(0.2)
+    pane.keys("C-c")   # the child's alone: it acts on it at its next key, which it never gets
+    pane.type("k")
+    ok = pane.wait_for(lambda rows: rows[4] == "parent cursor -><- PARENT AGAIN the inherited cursor", 10)
+    rows = pane.rows()
+    check(ok and rows[6] == "", "Ctrl+C ends the child, not the parent, which goes on at its cursor",
+          "\n".join(rows))
+    check(pane.flag("alternate_on") == "1", "the parent still runs")
+    pane.type("x")
+    check(pane.wait_for_text("exit=0"), "the parent ends on a key of its own")
+    terminal_restored(pane, "after Ctrl+C in a child")
+
+
 def foreign_child_case(pane):
     # A program from outside the suite as the child: it writes on the terminal behind the
     # backend's back, so the parent draws its whole screen again when it comes back.
@@ -333,7 +352,8 @@ def main():
         print("SKIP: tmux is not installed")
         return 77
     programs = os.path.abspath(args.programs)
-    cases = [keys_case, resize_case, paste_case, break_in_line_case, child_case, foreign_child_case]
+    cases = [keys_case, resize_case, paste_case, break_in_line_case, child_case, break_in_child_case,
+             foreign_child_case]
     cases += [lambda pane, how=how: signal_case(pane, how) for how in ("ctrl-c", "SIGTERM", "SIGHUP", "SIGINT", "SIGSEGV")]
     for case in cases:
         folder = tempfile.mkdtemp(prefix="zenola-terminal-")
