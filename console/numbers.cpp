@@ -28,7 +28,7 @@ Single store(Extended value, std::source_location where) {
     // flags, which name the error of a result that is not finite. A store ends the
     // statement, so the flags are cleared here and an old fault cannot name a later one.
     const int raised = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW);
-    std::feclearexcept(FE_DIVBYZERO | FE_OVERFLOW);
+    if (raised != 0) std::feclearexcept(FE_DIVBYZERO | FE_OVERFLOW);
     const ArithmeticFault fault = (raised & FE_DIVBYZERO) != 0 ? ArithmeticFault::division_by_zero
                                   : (raised & FE_OVERFLOW) != 0 ? ArithmeticFault::overflow
                                                                 : ArithmeticFault::none;
