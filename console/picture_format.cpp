@@ -90,7 +90,8 @@ Checked<FieldShape> shape_of(std::string_view field) {
     int carets = 0;
     for (; at < end && field[at] == '^'; ++at) ++carets;
     if (at != end) return refuse;
-    if (shape.integer_positions + shape.fraction_positions == 0) return refuse;  // no digit place
+    // A "$" takes its own position: a field needs one more for a digit.
+    if (shape.integer_positions - (shape.dollar ? 1 : 0) + shape.fraction_positions <= 0) return refuse;
     if (carets > 0) {
         if (carets < 3) return refuse;
         shape.exponent_digits = carets - 2;

@@ -15,8 +15,8 @@
 //        and as many exponent digits as there are "^" beyond two.
 // Without a sign place a negative number takes a "-" in front, inside the field's width.
 // A field that mixes these in any other way ("*", "$" or "," after the point, a sign in
-// the middle, fewer than three "^", a field without a digit position) is error 5, and so
-// is a format with no field at all, which could never place a number.
+// the middle, fewer than three "^", a field without a digit position besides "$") is
+// error 5, and so is a format with no field at all, which could never place a number.
 #pragma once
 
 #include <cstddef>

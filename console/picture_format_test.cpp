@@ -141,7 +141,7 @@ TEST(PictureFormat, Errors) {
     EXPECT_EQ(piece(std::string(255, '#'), 1), std::string(254, ' ') + "1");
     EXPECT_EQ(piece(std::string(256, '#'), 1), illegal);
     EXPECT_EQ(piece("###.##" + std::string(250, ' '), 1), illegal);
-    for (const char* format : {"", "INCHES", "A. B", "- ##", "#+#", "+##+", "^^^", "##^^", "#.#*", "+", "."}) {
+    for (const char* format : {"", "INCHES", "A. B", "- ##", "#+#", "+##+", "^^^", "##^^", "#.#*", "+", ".", "$", "$.", "+$-"}) {
         EXPECT_EQ(piece(format, 1), illegal) << "[" << format << "]";
     }
     for (const char* format : {"!##", "&##", "\\##", "## INCHES!", "A ! ##"}) {
