@@ -39,9 +39,20 @@ TEST_F(Numbers, NumberStringDropsOnlyTheTrailingBlank) {
     EXPECT_EQ(number_string(-0.25L), "-.25");
     EXPECT_EQ(number_string(0), " 0");
     EXPECT_EQ(number_string(static_cast<Single>(0.05L)), " 5.000000074505806E-002");
-    // A look-angle text: the first seven characters of the free format.
-    EXPECT_EQ(left_string(number_string(static_cast<Single>(236.35118L)), 7), " 236.35");
-    EXPECT_EQ(left_string(number_string(180), 7), " 180");
+}
+
+TEST_F(Numbers, LookAngleTextsAreTheFirstSevenCharactersOfTheFreeFormat) {
+    // The value is cut, not rounded, after the sign place and six more characters.
+    const struct {
+        Extended angle;
+        const char* text;
+    } cases[] = {
+        {236.35118L, " 236.35"}, {25.598719L, " 25.598"}, {219.00252L, " 219.00"}, {-3.7374794L, "-3.7374"},
+        {0.944383L, " .94438"},  {179.99995L, " 179.99"}, {180, " 180"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(left_string(number_string(store(c.angle)), 7), c.text) << static_cast<double>(c.angle);
+    }
 }
 
 TEST_F(Numbers, PrintUsingWritesThePieceAsOneText) {
