@@ -8,13 +8,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <string_view>
 
 #include "platform/clock.h"
 #include "platform/key_decoder.h"
 #include "platform/key_queue.h"
+#include "platform/keyboard_handler.h"
 #include "platform/raw_mode.h"
 #include "platform/screen_renderer.h"
 #include "platform/session.h"
@@ -113,34 +113,9 @@ void read_available(TerminalState& t) {
     }
 }
 
-void drop_pending(TerminalState& t, std::size_t count) {
-    std::memmove(t.pending, t.pending + count, t.pending_length - count);
-    t.pending_length = static_cast<std::uint8_t>(t.pending_length - count);
-}
-
-// The keyboard handler: pending bytes into the keyboard queue. Ctrl+C sets the break
-// flag wherever it stands; keys wait in the pending bytes while the queue is full, and
-// when those are full too the program is not reading keys and they are dropped, as a
-// PC's full keyboard buffer drops them.
-void decode_pending(Machine& m) {
-    TerminalState& t = m.terminal;
-    bool break_pressed = false;
-    t.pending_length = static_cast<std::uint8_t>(remove_breaks(t.pending, t.pending_length, break_pressed));
-    if (break_pressed) m.break_flag = 1;
-    const bool full = t.pending_length == sizeof t.pending;
-    const bool settled = full || now_ns() - static_cast<std::int64_t>(t.pending_since_ns) >= escape_timeout_ns;
-    const std::span<const std::uint8_t> bytes(t.pending, t.pending_length);
-    const Decoding decoded = decode_keys(bytes, settled, static_cast<std::size_t>(key_queue_room(m)));
-    for (const DecodedKey& key : decoded.keys) push_key(m, key.key);
-    drop_pending(t, decoded.consumed);
-    if (key_queue_full(m) && t.pending_length == sizeof t.pending) {
-        drop_pending(t, decode_keys({t.pending, t.pending_length}, true, sizeof t.pending).consumed);
-    }
-}
-
 void take_keys(Machine& m) {
     read_available(m.terminal);
-    if (m.terminal.pending_length > 0) decode_pending(m);
+    handle_key_bytes(m, now_ns());
 }
 
 void draw(Machine& m) {
