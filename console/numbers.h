@@ -14,9 +14,12 @@ using Single = float;
 using Extended = long double;  // x87 80-bit extended on x86-64
 using Integer16 = std::int16_t;
 
-// Rounds an extended value to single (nearest, ties to even) for storing in a variable.
-// A value beyond the range of a single is error 6; a value that is not a number is
-// error 5; an infinity made by a division by zero is error 11.
+// Rounds an extended value to single (nearest, ties to even) for storing in a variable;
+// the store ends the statement, where its arithmetic faults are reported. A value beyond
+// the range of a single is error 6; a value that is not a number is error 5; a result
+// that is infinite or not a number because a division by zero (a plain "/") made it is
+// error 11, because an extended overflow made it error 6. Programs divide with `divide`,
+// which also makes 0/0 error 11.
 Single store(Extended value, std::source_location where = std::source_location::current());
 
 // a / b in extended precision; a zero divisor (0/0 included) is error 11.
