@@ -42,6 +42,8 @@ TEST(PictureFormat, FieldOfThreeAndTwoDigits) {
         {"###.##", single(123.456L), "123.46"},
         {"###.##", single(-12.345L), "-12.35"},
         {"###.##", -0.0L, "  0.00"},
+        {"#.##", -0.5L, "-.50"},   // the zero before the point gives way to the sign
+        {"#.##", -1.5L, "%-1.5 "},  // a digit does not
     });
 }
 
