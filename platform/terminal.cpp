@@ -133,7 +133,10 @@ void enter(Machine& m, bool first) {
     struct sigaction action {};
     action.sa_handler = on_window_change;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGWINCH, &action, nullptr);  // no SA_RESTART: a resize ends a key wait at once
+    // Reads and writes elsewhere (the printer, the sound card) carry on across a resize;
+    // poll() and nanosleep() are never restarted, so a resize still ends a key wait at once.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, nullptr);
     measure_window(t);
     if (first) {
         send(enter_alternate_screen);

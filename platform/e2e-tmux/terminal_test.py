@@ -276,6 +276,20 @@ def paste_case(pane):
     terminal_restored(pane, "after the paste")
 
 
+def editing_case(pane):
+    if started(pane, "editing") is None:
+        return
+    pane.type("999")
+    pane.keys("Escape", "5")  # in one write: Esc and then a key that starts no sequence
+    pane.keys("BSpace", "7", "Left", "8")
+    pane.keys("Enter")
+    check(pane.wait_for(lambda rows: rows[1] == "? 8" and rows[2] == "KEPT 1"),
+          "Esc clears the typed line, Backspace (DEL) and Left take a character back",
+          "\n".join(pane.rows()))
+    pane.type("Q")
+    check(pane.wait_for_text("exit=0"), "editing: Q ends it")
+
+
 def break_in_line_case(pane):
     if started(pane, "linebreak") is None:
         return
@@ -352,7 +366,7 @@ def main():
         print("SKIP: tmux is not installed")
         return 77
     programs = os.path.abspath(args.programs)
-    cases = [keys_case, resize_case, paste_case, break_in_line_case, child_case, break_in_child_case,
+    cases = [keys_case, resize_case, paste_case, editing_case, break_in_line_case, child_case, break_in_child_case,
              foreign_child_case]
     cases += [lambda pane, how=how: signal_case(pane, how) for how in ("ctrl-c", "SIGTERM", "SIGHUP", "SIGINT", "SIGSEGV")]
     for case in cases:
