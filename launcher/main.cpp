@@ -9,7 +9,7 @@
 #include "console/sound.h"
 #include "console/text.h"
 #include "launcher/main_menu.h"
-#include "launcher/warble.h"
+#include "console/warble.h"
 
 namespace {
 

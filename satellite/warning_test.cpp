@@ -1,46 +1,13 @@
-// The warning's warble and the clock of its pause.
+// The clock of the warning's pause.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "satellite/warble.h"
 #include "satellite/warning_pause.h"
 
 namespace zenola::satellite {
 namespace {
-
-std::vector<int> warble_tones() {
-    std::vector<int> tones;
-    for (Single angle = warble_start; !(angle > warble_limit); angle = next_warble_angle(angle)) {
-        tones.push_back(warble_frequency(angle));
-    }
-    return tones;
-}
-
-TEST(Warble, FortyTwoTonesSwingBetween570And630Hz) {
-    const std::vector<int> tones = warble_tones();
-    ASSERT_EQ(tones.size(), 42u);
-    const std::vector<int> first(tones.begin(), tones.begin() + 6);
-    EXPECT_EQ(first, (std::vector<int>{625, 630, 620, 601, 582, 571}));
-    EXPECT_EQ(tones[40], 580);
-    EXPECT_EQ(tones[41], 570);
-    for (int tone : tones) {
-        EXPECT_GE(tone, 570);
-        EXPECT_LE(tone, 630);
-    }
-}
-
-TEST(Warble, TheAngleStepsBySinglesAndEndsAt29Point7) {
-    Single angle = warble_start;
-    angle = next_warble_angle(angle);
-    EXPECT_EQ(angle, 1.7f);
-    angle = next_warble_angle(angle);
-    EXPECT_EQ(angle, 2.4000001f);
-    Single last = warble_start;
-    for (Single a = warble_start; !(a > warble_limit); a = next_warble_angle(a)) last = a;
-    EXPECT_NEAR(last, 29.700012f, 1e-5f);
-}
 
 // Readings of timer_seconds, one clock tick apart, from `start` onwards, with the day
 // starting again from 0 after the last tick before midnight.

@@ -9,7 +9,7 @@
 #include "console/sound.h"
 #include "satellite/tool_conventions.h"
 #include "satellite/tool_screens.h"
-#include "satellite/warble.h"
+#include "console/warble.h"
 #include "satellite/warning_pause.h"
 
 namespace zenola::satellite {

@@ -1,8 +1,8 @@
-#include "launcher/warble.h"
+#include "console/warble.h"
 
 #include <cmath>
 
-namespace zenola::launcher {
+namespace zenola {
 
 Integer16 warble_frequency(Single warble_angle) {
     return round_to_integer(Extended(30) * (Extended(20) + std::sin(Extended(warble_angle))));
@@ -10,4 +10,4 @@ Integer16 warble_frequency(Single warble_angle) {
 
 Single next_warble_angle(Single warble_angle) { return store(Extended(warble_angle) + warble_step); }
 
-}  // namespace zenola::launcher
+}  // namespace zenola

@@ -1,10 +1,10 @@
-#include "launcher/warble.h"
+#include "console/warble.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace zenola::launcher {
+namespace zenola {
 namespace {
 
 // The tones of one warble, by the loop the launcher runs.
@@ -56,4 +56,4 @@ TEST(Warble, FrequencyIsTheRoundedSineSwing) {
 }
 
 }  // namespace
-}  // namespace zenola::launcher
+}  // namespace zenola

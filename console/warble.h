@@ -1,10 +1,11 @@
-// The warble a wrong key at the main menu gets: short tones whose pitch swings with the
-// sine of an angle that steps from 1 past 30 radians, 42 tones between 570 and 630 Hz.
+// The warble a wrong key gets, at the launcher's menu and in the satellite tool's
+// warning: short tones whose pitch swings with the sine of an angle that steps from 1
+// past 30 radians, 42 tones between 570 and 630 Hz.
 #pragma once
 
 #include "console/numbers.h"
 
-namespace zenola::launcher {
+namespace zenola {
 
 inline constexpr Single warble_start = 1;
 inline constexpr Single warble_limit = 30;
@@ -17,4 +18,4 @@ Integer16 warble_frequency(Single warble_angle);
 // The angle after one step, the sum rounded to a single as it is stored.
 Single next_warble_angle(Single warble_angle);
 
-}  // namespace zenola::launcher
+}  // namespace zenola
