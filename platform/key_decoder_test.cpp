@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,28 @@ TEST(KeyDecoder, StopsBeforeTheKeyThatFindsNoRoom) {
     const Decoding none = decode_keys(bytes_of(text), false, 0);
     EXPECT_TRUE(none.keys.empty());
     EXPECT_EQ(none.consumed, 0u);
+}
+
+// Any bytes at all: once settled everything is used, and never more keys than room.
+TEST(KeyDecoder, AnyBytesAreUsedUpOnceSettled) {
+    std::mt19937 random(3);
+    for (int run = 0; run < 2000; ++run) {
+        std::string bytes;
+        const int length = static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) {
+            const auto pick = random() % 4;
+            bytes += pick == 0 ? '\x1b' : pick == 1 ? static_cast<char>('0' + random() % 16) : static_cast<char>(random());
+        }
+        const Decoding all = decode_keys(bytes_of(bytes), true, 1000);
+        ASSERT_EQ(all.consumed, bytes.size());
+        const std::size_t room = random() % 5;
+        const Decoding some = decode_keys(bytes_of(bytes), true, room);
+        std::size_t keys = 0;
+        for (const DecodedKey& k : some.keys) keys += k.is_break ? 0 : 1;
+        ASSERT_LE(keys, room);
+        const Decoding early = decode_keys(bytes_of(bytes), false, 1000);
+        ASSERT_LE(early.consumed, bytes.size());
+    }
 }
 
 TEST(KeyDecoder, RemoveBreaksTakesEveryCtrlCOut) {
