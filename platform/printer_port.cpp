@@ -32,6 +32,49 @@ bool program_on_path(const std::string& name) {
     return false;
 }
 
+}  // namespace
+
+// `lp` alone cannot tell whether a job will reach a printer: with no default queue it
+// takes the whole report and only then fails, after the program has ended, and the report
+// is lost. So the print queue is used only when lp names a destination: one set for it in
+// the environment, or the system's default queue as lpstat reports it.
+bool default_print_queue_exists() {
+    if (!program_on_path("lp")) return false;
+    for (const char* variable : {"LPDEST", "PRINTER"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    char program[] = "lpstat";
+    char option[] = "-d";
+    char* argv[] = {program, option, nullptr};
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    std::string answer;
+    if (failed == 0) {
+        char buffer[256];
+        ssize_t got = 0;
+        while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+            if (got > 0) answer.append(buffer, static_cast<std::size_t>(got));
+        }
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    ::close(ends[0]);
+    return answer.rfind("system default destination:", 0) == 0;
+}
+
+namespace {
+
 PrinterPort* the_port = nullptr;
 
 void close_the_port() {
@@ -40,9 +83,9 @@ void close_the_port() {
 
 }  // namespace
 
-PrinterDestination printer_destination(const std::string& setting, bool set, bool lp_available) {
+PrinterDestination printer_destination(const std::string& setting, bool set, bool queue_available) {
     if (!set || setting.empty()) {
-        if (lp_available) return {PrinterDestination::spooler, "", {"lp"}};
+        if (queue_available) return {PrinterDestination::spooler, "", {"lp"}};
         return {PrinterDestination::file, "LPT1.PRN", {}};
     }
     if (setting.front() != '|') return {PrinterDestination::file, setting, {}};
@@ -124,7 +167,7 @@ PrinterStatus printer_send(std::string_view bytes) {
     if (bytes.empty()) return PrinterStatus::ready;
     if (the_port == nullptr) {
         the_port = new PrinterPort(
-            printer_destination(settings().printer, settings().printer_set, program_on_path("lp")));
+            printer_destination(settings().printer, settings().printer_set, default_print_queue_exists()));
         at_exit(close_the_port);
     }
     return the_port->send(bytes);

@@ -21,8 +21,13 @@ struct PrinterDestination {
 
 // The destination of a setting. "|program args..." is split on blanks into an argument
 // vector (no shell ever sees it); any other text is a path. With no setting (or an empty
-// one): the default print queue through `lp` when `lp_available`, else LPT1.PRN here.
-PrinterDestination printer_destination(const std::string& setting, bool set, bool lp_available);
+// one): the default print queue through `lp` when `queue_available` (lp is installed and
+// has a destination), else LPT1.PRN here.
+PrinterDestination printer_destination(const std::string& setting, bool set, bool queue_available);
+
+// lp is installed and has somewhere to send a job: LPDEST or PRINTER names a queue, or
+// lpstat reports a system default destination.
+bool default_print_queue_exists();
 
 // One open destination. Opened at the first byte; closing a spooler's input ends the job
 // and waits for the spooler, which then submits it.

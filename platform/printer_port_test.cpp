@@ -117,5 +117,35 @@ TEST_F(PrinterPortTest, ASpoolerThatDiesIsADeviceErrorNotTheEndOfTheProgram) {
     port.close();
 }
 
+// A machine with lp installed but no queue to send to must not take the report: lp would
+// swallow it and fail only after the program ended.
+TEST(DefaultPrintQueue, UsedOnlyWhenLpHasADestination) {
+    char folder[] = "/tmp/zenola-lp-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string bin = folder;
+    auto script = [&](const std::string& name, const std::string& body) {
+        const std::string file = bin + "/" + name;
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        std::fprintf(f, "#!/bin/sh\n%s\n", body.c_str());
+        std::fclose(f);
+        chmod(file.c_str(), 0755);
+    };
+    const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
+    setenv("PATH", bin.c_str(), 1);
+    EXPECT_FALSE(default_print_queue_exists()) << "no lp at all";
+    script("lp", "cat >/dev/null");
+    script("lpstat", "echo 'no system default destination'");
+    EXPECT_FALSE(default_print_queue_exists()) << "lp without a default queue";
+    setenv("LPDEST", "office", 1);
+    EXPECT_TRUE(default_print_queue_exists()) << "a queue named for lp";
+    unsetenv("LPDEST");
+    script("lpstat", "echo 'system default destination: office'");
+    EXPECT_TRUE(default_print_queue_exists()) << "the system's default queue";
+    setenv("PATH", saved_path.c_str(), 1);
+    std::system(("rm -rf " + bin).c_str());
+}
+
 }  // namespace
 }  // namespace zenola::platform
