@@ -26,10 +26,14 @@ void show_cursor(Machine& m, bool visible);
 // Reads what the terminal has sent and decodes it into the keyboard queue (Ctrl+C sets
 // the break flag), sleeping in poll() while nothing arrives so waiting costs nothing.
 void wait_for_key(Machine& m);
-// Sleeps until the next tick of the real clock.
+// Sleeps until just past the next tick of the real clock (taking keys first).
 void wait_for_clock();
 
-// Around a child: the parent stops reading the terminal and the child takes it.
+// Around a child: before it starts, the cursor is shown at the program's cursor and the
+// terminal goes back to the settings the session found, less echo, so that keys typed
+// meanwhile reach the child's keyboard queue instead of the screen; the parent reads
+// nothing until the child has ended. After it, raw mode again; only what changed is
+// redrawn, or everything when the child was not a program of the session.
 void hand_to_child(Machine& m, bool entering);
 
 // One pass of the title screen's counting loop in real time.
