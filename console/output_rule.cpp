@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "console/line_rule.h"
+
 namespace zenola::output {
 namespace {
 
@@ -140,15 +142,14 @@ bool write_text(Machine& m, std::string_view text) {
 }
 
 void fit(Machine& m, std::size_t length) {
-    if (m.cursor.pending_wrap || length == 0 || length > screen_columns) return;
-    if (m.cursor.column + length - 1 > screen_columns) line_end(m);
+    if (m.cursor.pending_wrap) return;
+    if (starts_new_line(m.cursor.column - 1, length, screen_columns)) line_end(m);
 }
 
 void zone(Machine& m) {
     const int column = m.cursor.pending_wrap ? 1 : m.cursor.column;
-    const int skip = 14 - ((column - 1) % 14);
-    const int next_zone = column - 1 + skip;
-    if (next_zone + 14 >= screen_columns) {
+    const int skip = zone_spaces(column - 1, screen_columns);
+    if (skip == 0) {
         line_end(m);
         return;
     }
