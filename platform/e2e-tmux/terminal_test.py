@@ -5,7 +5,8 @@
 - keys: the double-line corner shows as its glyph; arrows, function and editing keys, Esc,
   UTF-8 and control keys give their PC codes; escape sequences in a paste are dropped.
 - restore: after a normal end, Ctrl+C, SIGTERM, SIGHUP, SIGINT from outside and a crash,
-  the terminal settings are those found, the main screen is back with the cursor shown.
+  the terminal settings are those found, the main screen is back with the cursor shown;
+  a fatal error report is repeated there, since the session's screen goes away.
 - resize: a window shrunk below 80 x 24 in the middle of a typed line shows the request
   to enlarge it; grown again, the whole screen is back and typing goes on at the cursor.
 - paste: 300 characters with control bytes and escape sequences pasted into a line
@@ -333,6 +334,18 @@ def break_in_child_case(pane):
     terminal_restored(pane, "after Ctrl+C in a child")
 
 
+def error_report_case(pane):
+    # No COMSPEC: shell fails with error 5 and the program ends through its error report,
+    # which stays readable on the user's screen after the session's screen is gone.
+    pane.start("report", "TESTPARENT.EXE")
+    check(pane.wait_for_text("exit=0"), "error report: the program ends", "\n".join(pane.rows()))
+    rows = pane.rows()
+    at = [i for i, row in enumerate(rows) if row.startswith("Error 5  at pgm-ctr: ")]
+    check(at != [] and rows[at[0] + 1] == "exit=0",
+          "the error report is repeated on the main screen, just before the shell goes on", "\n".join(rows))
+    terminal_restored(pane, "after an error report")
+
+
 def foreign_child_case(pane):
     # A program from outside the suite as the child: it writes on the terminal behind the
     # backend's back, so the parent draws its whole screen again when it comes back.
@@ -367,7 +380,7 @@ def main():
         return 77
     programs = os.path.abspath(args.programs)
     cases = [keys_case, resize_case, paste_case, editing_case, break_in_line_case, child_case, break_in_child_case,
-             foreign_child_case]
+             foreign_child_case, error_report_case]
     cases += [lambda pane, how=how: signal_case(pane, how) for how in ("ctrl-c", "SIGTERM", "SIGHUP", "SIGINT", "SIGSEGV")]
     for case in cases:
         folder = tempfile.mkdtemp(prefix="zenola-terminal-")
