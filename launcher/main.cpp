@@ -8,8 +8,8 @@
 #include "console/screen.h"
 #include "console/sound.h"
 #include "console/text.h"
-#include "launcher/main_menu.h"
 #include "console/warble.h"
+#include "launcher/main_menu.h"
 
 namespace {
 
