@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -16,6 +17,7 @@ constexpr std::uint8_t f1 = 59, home = 71, up = 72, page_up = 73, left = 75, rig
 constexpr std::uint8_t end = 79, down = 80, page_down = 81, insert = 82, del = 83;
 constexpr std::uint8_t ctrl_left = 115, ctrl_right = 116, ctrl_end = 117, ctrl_page_down = 118;
 constexpr std::uint8_t ctrl_home = 119, ctrl_page_up = 132;
+constexpr std::uint8_t shift_f1 = 84, ctrl_f1 = 94, alt_f1 = 104;
 }  // namespace scan
 
 constexpr KeyEvent extended(std::uint8_t code) { return {0, code}; }
@@ -35,10 +37,19 @@ std::optional<KeyEvent> with_ctrl(KeyEvent key) {
     }
 }
 
-// Modifier parameter of xterm's "1;5A" forms: 1 none, 2 Shift, 5 Ctrl (others unknown).
+// Modifier parameter of xterm's "1;5A" forms: 1 none, 2 Shift, 3 Alt, 5 Ctrl (others
+// unknown). The PC gives F1-F10 held with Shift, Ctrl or Alt codes of their own; Shift
+// changes nothing on the cursor and editing keys.
 std::optional<KeyEvent> modified(std::optional<KeyEvent> key, int modifier) {
-    if (!key) return std::nullopt;
-    if (modifier <= 2) return key;  // Shift changes nothing on these keys
+    if (!key || modifier < 1) return std::nullopt;
+    if (modifier == 1) return key;
+    const bool function = key->character == 0 && key->scan >= scan::f1 && key->scan < scan::f1 + 10;
+    if (function) {
+        const int offset = modifier == 2 ? scan::shift_f1 : modifier == 5 ? scan::ctrl_f1 : modifier == 3 ? scan::alt_f1 : 0;
+        if (offset == 0) return std::nullopt;
+        return extended(static_cast<std::uint8_t>(offset + key->scan - scan::f1));
+    }
+    if (modifier == 2) return key;
     if (modifier == 5) return with_ctrl(*key);
     return std::nullopt;
 }
@@ -205,7 +216,9 @@ Step escape_sequence(std::span<const std::uint8_t> bytes, bool settled) {
         if (i == bytes.size()) return settled ? Step{std::nullopt, i} : Step{};
         const std::uint8_t last = bytes[i];
         if (!csi_final(last)) return {std::nullopt, i};
-        const auto key = i == 2 ? ss3_key(last) : std::nullopt;
+        int modifier = 1;  // older xterms put the modifier here: ESC O 2 P is Shift+F1
+        if (i > 2) modifier = i - 2 <= 2 ? std::stoi(std::string(bytes.begin() + 2, bytes.begin() + static_cast<long>(i))) : -1;
+        const auto key = modified(ss3_key(last), modifier);
         return {key ? std::optional<DecodedKey>(DecodedKey{*key, false}) : std::nullopt, i + 1};
     }
     // Esc followed by anything else: the Esc key, and the next byte is a key of its own.
