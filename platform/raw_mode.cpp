@@ -47,9 +47,10 @@ void take(TerminalState& t, bool first) {
 
 void hand_over(const TerminalState& t) {
     if (!taken) return;
+    // The settings the session found, echo included: a child from outside the suite reads
+    // lines as it would from a shell; one of the suite takes raw mode again at once.
     termios settings{};
     std::memcpy(&settings, t.session_settings, sizeof settings);
-    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
     apply(settings);
 }
 

@@ -11,8 +11,7 @@ namespace zenola::platform::raw_mode {
 // no signals from keys, no output processing, reads that never wait.
 void take(TerminalState& t, bool first);
 
-// The settings a child is started with: the session's own, but without echo, so keys
-// typed while it starts are not written over the screen and still reach it.
+// The settings a child is started with: the session's own, as the terminal was found.
 void hand_over(const TerminalState& t);
 
 // Back to raw mode after a child, keeping every byte typed meanwhile.

@@ -236,7 +236,7 @@ void hand_to_child(Machine& m, bool entering) {
     TerminalState& t = m.terminal;
     if (entering) {
         // The child starts with the cursor shown where the program's stands, and with the
-        // terminal as the session found it (less echo); it takes raw mode itself.
+        // terminal as the session found it; it takes raw mode itself.
         cursor_wanted_before_child = t.cursor_visible != 0;
         t.cursor_visible = 1;
         draw(m);
