@@ -94,16 +94,19 @@ void write_glyphs(Machine& m, std::string_view text) {
     }
 }
 
-bool write_text(Machine& m, std::string_view text) {
-    bool bell = false;
+int write_text(Machine& m, std::string_view text) {
+    int bells = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto code = static_cast<std::uint8_t>(text[i]);
         const bool last = i + 1 == text.size();
         switch (code) {
             case 7:
-                bell = true;
+                ++bells;
                 break;
             case 9:  // blanks to the next column 8k + 1
+                // A held scroll puts the cursor at column 1 of a fresh row first, so the
+                // stop is counted from there.
+                resolve_pending_wrap(m);
                 do {
                     const bool at_stop = m.cursor.column % 8 == 0;
                     put_character(m, ' ', last && at_stop);
@@ -138,7 +141,7 @@ bool write_text(Machine& m, std::string_view text) {
                 put_character(m, code, last);
         }
     }
-    return bell;
+    return bells;
 }
 
 void fit(Machine& m, std::size_t length) {

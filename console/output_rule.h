@@ -21,8 +21,8 @@ void scroll(Machine& m);  // rows 2-24 up one, row 24 blank, row 25 untouched
 void put_character(Machine& m, std::uint8_t code, bool last_of_item);
 
 // Writes a text whose control codes act (bell, tab, line ends, cursor moves, clear).
-// Returns true when the text held a bell (code 7), for the caller to sound.
-bool write_text(Machine& m, std::string_view text);
+// Returns how many bells (code 7) the text held, for the caller to sound.
+int write_text(Machine& m, std::string_view text);
 
 // Writes the glyphs of a text, control codes shown as glyphs.
 void write_glyphs(Machine& m, std::string_view text);

@@ -97,6 +97,15 @@ TEST_F(OutputRule, ALineEndOnRow25ScrollsTheRegionAndLeavesRow25) {
     expect_cursor(24, 1);
 }
 
+TEST_F(OutputRule, ATabAfterAHeldScrollStopsAtColumn9OfTheNewRow) {
+    at(24, 1);
+    print(std::string(80, 'Z'));
+    write_text(m, "\tX");
+    EXPECT_EQ(row(23), std::string(80, 'Z'));
+    EXPECT_EQ(row(24), "        X");
+    expect_cursor(24, 10);
+}
+
 TEST_F(OutputRule, PrintZones) {
     struct Case {
         int from, to_row, to_column;
@@ -133,7 +142,8 @@ TEST_F(OutputRule, ControlCodesActInsteadOfShowing) {
     at(4, 1);
     write_text(m, "\x1d");  // left from column 1 goes to the end of the row above
     expect_cursor(3, 80);
-    EXPECT_TRUE(write_text(m, "\a"));
+    EXPECT_EQ(write_text(m, "\a\a"), 2) << "one beep for each bell";
+    expect_cursor(3, 80);
     write_text(m, "X\x0c");
     EXPECT_EQ(row(3), "");
     expect_cursor(1, 1);

@@ -36,9 +36,9 @@ void print_text(std::string_view text) {
     if (text.empty()) return;
     auto& m = screen_machine();
     output::fit(m, text.size());
-    const bool bell = output::write_text(m, text);
+    const int bells = output::write_text(m, text);
     platform::present();
-    if (bell) sound(800, 4);  // a short beep for the bell code
+    for (int i = 0; i < bells; ++i) sound(800, 4);  // a short beep for each bell code
 }
 
 void print_newline() {
