@@ -35,9 +35,11 @@ TEST(SitePosition, MinutesAndSecondsAreAlwaysAddedWithTheOffset) {
 }
 
 TEST(SitePosition, SecondsWithOffsetAreHeldAsASingleBeforeDividing) {
-    // 0.11 as a double added to 0 and rounded to a single, then divided by 3600.
-    const Single offset = Single(Extended(0) + Extended(0.11));
-    EXPECT_EQ(combined(0, 0, 0), Single(Extended(offset) / 3600));
+    // 7 + 0.11 rounded to a single (7.11000013...) before the division: the result
+    // differs in its last bit from dividing the unrounded sum.
+    const Single offset_seconds = Single(Extended(7) + Extended(0.11));
+    EXPECT_EQ(combined(0, 0, 7), Single(Extended(offset_seconds) / 3600));
+    EXPECT_NE(combined(0, 0, 7), Single((Extended(7) + Extended(0.11)) / 3600));
     // -0.11 typed is a single, not the double: the sum is small but not 0.
     EXPECT_NE(combined(0, 0, -0.11f), 0);
 }
