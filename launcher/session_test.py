@@ -6,7 +6,9 @@ of the programs folder so that programs can be dropped in without touching the b
 - a child killed while the launcher waits (the program itself, or the command interpreter
   the launcher started) brings the launcher's menu back, and the session goes on;
 - SIGTERM and SIGHUP to the launcher while a child runs end the launcher and its children,
-  and the session's machine file is removed.
+  and the session's machine file is removed;
+- the command interpreter is found only through an entry named exactly COMSPEC: without one
+  the launcher ends at its first shell with error 5, and exit status 0.
 
 Usage: session_test.py --programs BUILD/programs
 """
@@ -183,6 +185,34 @@ def signal_while_child_runs(programs):
             s.close()
 
 
+def command_interpreter_entry(programs):
+    interpreter = os.path.join(programs, "COMMAND.EXE")
+    cases = (
+        ("no COMSPEC entry", {}, "Error 5  at pgm-ctr:"),
+        ("only a lower-case comspec entry", {"comspec": interpreter}, "Error 5  at pgm-ctr:"),
+        ("COMSPEC with blanks before the path", {"COMSPEC": "  " + interpreter}, None),
+    )
+    for what, entries, error in cases:
+        s = Session(programs, "x7")
+        try:
+            del s.env["COMSPEC"]
+            s.env.update(entries)
+            status, err = s.run()
+            shots = s.snapshots()
+            check(status == 0, "%s: the launcher ends with status 0 (got %s) %s" % (what, status, err))
+            if error:
+                check(len(shots) == 1 and shots[0][0].startswith("--- ZENOLA.EXE key end")
+                      and shots[0][1][1].startswith(error),
+                      "%s: the launcher's first shell ends it with the error line on row 2 (%s)"
+                      % (what, shots[0] if shots else "no transcript"))
+            else:
+                heads = [head for head, _ in shots]
+                check(len(shots) == 3 and heads[0].startswith("--- OPALE.EXE") and shows_menu(shots[1][1]),
+                      "%s: the title and the menu are reached through it (%s)" % (what, heads))
+        finally:
+            s.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--programs", required=True)
@@ -191,6 +221,7 @@ def main():
     dropped_program_runs(programs)
     killed_child_brings_menu_back(programs)
     signal_while_child_runs(programs)
+    command_interpreter_entry(programs)
     print("%s" % ("FAIL" if failures else "ok: every launcher session case"))
     return 1 if failures else 0
 
