@@ -8,6 +8,8 @@ send-keys and the screen is read with capture-pane.
 - A child killed while the launcher waits brings the menu back, in the terminal too, with
   the cursor hidden again when the child was killed in the middle of a question.
 - SIGTERM and SIGHUP to the launcher while a child runs end it, and the terminal is restored.
+- Ctrl+C (the Ctrl+Break of the terminal) while the logo is drawn ends the title at its next
+  block, with no key at its prompt, and the launcher goes on with its menu.
 
 Exit status 77 (skipped) when tmux is missing.
 Usage: tmux_test.py --root SOURCE_TREE --build BUILD_FOLDER
@@ -275,6 +277,28 @@ def signal_during_child(build, folder, signal_number):
         pane.close()
 
 
+def break_while_logo_drawn(build, folder):
+    programs = os.path.join(build, "programs")
+    pane = Pane(folder)
+    try:
+        pane.enter("clear; echo mark-break; stty -g > break.before; COMSPEC=%s/COMMAND.EXE %s/ZENOLA.EXE;"
+                   " echo exit=$?; stty -g > break.after" % (programs, programs))
+        if not check(pane.wait_for("█", 20), "the title starts to draw its logo"):
+            return
+        pane.tmux("send-keys", "C-c")
+        check(not any(TITLE_PROMPT in row for row in pane.rows()), "Ctrl+C is typed while the logo is drawn")
+        # Only a break ends the title without a key at its prompt.
+        if not check(eventually(lambda: shows_menu(pane.rows())), "Ctrl+C in the logo brings the launcher's menu"):
+            print("\n".join(pane.rows()))
+            return
+        check(eventually(lambda: pane.flag("cursor_flag") == "0"), "the cursor is hidden at the menu")
+        pane.type("7")
+        check(pane.wait_for("exit=0", 10), "the break was the title's alone: 7 ends the launcher with status 0")
+        terminal_restored(pane, "after a break in the logo", "break")
+    finally:
+        pane.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -285,7 +309,7 @@ def main():
         return 77
     root, build = os.path.abspath(args.root), os.path.abspath(args.build)
     for case in (lambda f: run_zenola(root, build, f), lambda f: killed_child(build, f),
-                 lambda f: killed_in_line_input(build, f),
+                 lambda f: killed_in_line_input(build, f), lambda f: break_while_logo_drawn(build, f),
                  lambda f: signal_during_child(build, f, signal.SIGTERM),
                  lambda f: signal_during_child(build, f, signal.SIGHUP)):
         folder = tempfile.mkdtemp(prefix="zenola-tmux-")
