@@ -69,6 +69,19 @@ TEST_F(LineInput, ExtendedKeysAreKeptAsCharacterZeroAndShowBlank) {
     EXPECT_EQ(machine().video[0][1].code, 0);
 }
 
+TEST_F(LineInput, BackspaceCrossesBackOverARowEndAndAScroll) {
+    clear_screen();
+    locate(24, 71);
+    // "Q " fills columns 71-72; the 8th typed character fills column 80 and the 9th
+    // scrolls the region, landing at row 24, column 1.
+    type("12345678AB\b\b\bC\r");
+    EXPECT_EQ(input_number("Q "), 1234567);
+    EXPECT_EQ(row(22), std::string(70, ' ') + "Q 1234567C");
+    EXPECT_EQ(row(23), "") << "the erased characters left blanks";
+    EXPECT_EQ(machine().cursor.row, 24);
+    EXPECT_EQ(machine().cursor.column, 1);
+}
+
 TEST_F(LineInput, EnterOnRow24ScrollsTheAnswerUp) {
     clear_screen();
     locate(24, 1);
