@@ -11,6 +11,7 @@
 #include "console/screen.h"
 #include "platform/child_process.h"
 #include "platform/interpreter/program_folder.h"
+#include "platform/session.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     } else {
         say("ZENOLA command interpreter: type a program's name to run it, EXIT to return.");
         for (;;) {
+            // A program run from here may have left the cursor inside its last line.
+            if (zenola::platform::machine().cursor.column != 1) zenola::print_newline();
             const std::string line = zenola::input_text("ZENOLA>");
             if (is_exit(line)) break;
             run_command(folder, line);
