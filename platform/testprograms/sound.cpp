@@ -1,7 +1,8 @@
 // The speaker's cases, one per key: tone lengths, a queue filled beyond its 32 places,
-// the errors of a bad frequency or length, and the two ways to stop a tone. The screen
-// shows the fine tick (of the session's clock) at which each step returned, so a key
-// script can check when `sound` waited and when the program went on.
+// the errors of a bad frequency or length, the two ways to stop a tone, and shell waiting
+// for the last tone. The screen shows the fine tick (of the session's clock) at which
+// each step returned, so a key script can check when `sound` waited and when the
+// program went on.
 #include <sys/resource.h>
 
 #include <string>
@@ -99,6 +100,10 @@ int main() {
     } else if (key == "P") {  // a child's tones: shell returns only when they have sounded
         sound(900, 0.5L);
         zenola::shell("TESTSOUND.EXE");
+        show("BACK");
+    } else if (key == "I") {  // no command: the interpreter takes commands until EXIT
+        sound(900, 0.5L);
+        zenola::shell("");
         show("BACK");
     }
     show("ENDING");
