@@ -1,8 +1,7 @@
 // The speaker's cases, one per key: tone lengths, a queue filled beyond its 32 places,
-// the errors of a bad frequency or length, the two ways to stop a tone, and shell waiting
-// for the last tone. The screen shows the fine tick (of the session's clock) at which
-// each step returned, so a key script can check when `sound` waited and when the
-// program went on.
+// the errors of a bad frequency or length, the two ways to stop a tone, and shell's wait
+// for the last tone. The screen shows the fine tick at which each step returned, so a
+// key script can check when `sound` waited and when the program went on.
 #include <sys/resource.h>
 
 #include <string>
