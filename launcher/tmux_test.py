@@ -8,6 +8,9 @@ send-keys and the screen is read with capture-pane.
 - A child killed while the launcher waits brings the menu back, in the terminal too, with
   the cursor hidden again when the child was killed in the middle of a question.
 - SIGTERM and SIGHUP to the launcher while a child runs end it, and the terminal is restored.
+- Keys typed ahead while the logo is drawn wait in the keyboard queue: one for the title,
+  a wrong key, a missing program's item and the satellite tool's item are each read by the
+  next key wait in turn.
 - Ctrl+C (the Ctrl+Break of the terminal) while the logo is drawn ends the title at its next
   block, with no key at its prompt, and the launcher goes on with its menu.
 
@@ -277,6 +280,31 @@ def signal_during_child(build, folder, signal_number):
         pane.close()
 
 
+def keys_typed_ahead(build, folder):
+    programs = os.path.join(build, "programs")
+    if not os.access(os.path.join(programs, "ORBENTA.EXE"), os.X_OK):
+        print("skip the keys typed ahead to the satellite tool: ORBENTA.EXE is not built")
+        return
+    pane = Pane(folder)
+    try:
+        pane.enter("clear; echo mark-ahead; stty -g > ahead.before; COMSPEC=%s/COMMAND.EXE %s/ZENOLA.EXE;"
+                   " echo exit=$?; stty -g > ahead.after" % (programs, programs))
+        if not check(pane.wait_for("█", 20), "the title starts to draw its logo"):
+            return
+        # x ends the title, 9 gets the warble, 1 runs the missing LUMBRA.EXE, 3 the tool.
+        pane.type("x913")
+        check(not any(TITLE_PROMPT in row for row in pane.rows()), "four keys are typed while the logo is drawn")
+        if not check(pane.wait_for("SATELLITE INFORMATION", 20),
+                     "the keys typed ahead are read in turn: the title, the warble, item 1, item 3"):
+            print("\n".join(pane.rows()))
+            return
+        pane.type("57")
+        check(pane.wait_for("exit=0", 10), "5 leaves the tool and 7 the launcher, with status 0")
+        terminal_restored(pane, "after keys typed ahead", "ahead")
+    finally:
+        pane.close()
+
+
 def break_while_logo_drawn(build, folder):
     programs = os.path.join(build, "programs")
     pane = Pane(folder)
@@ -310,6 +338,7 @@ def main():
     root, build = os.path.abspath(args.root), os.path.abspath(args.build)
     for case in (lambda f: run_zenola(root, build, f), lambda f: killed_child(build, f),
                  lambda f: killed_in_line_input(build, f), lambda f: break_while_logo_drawn(build, f),
+                 lambda f: keys_typed_ahead(build, f),
                  lambda f: signal_during_child(build, f, signal.SIGTERM),
                  lambda f: signal_during_child(build, f, signal.SIGHUP)):
         folder = tempfile.mkdtemp(prefix="zenola-tmux-")
