@@ -1,6 +1,7 @@
 #include "platform/printer_port.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -77,6 +78,15 @@ namespace {
 
 PrinterPort* the_port = nullptr;
 
+bool wait_until_writable(int fd, int limit_ms) {
+    pollfd target{fd, POLLOUT, 0};
+    for (;;) {
+        const int ready = poll(&target, 1, limit_ms);
+        if (ready < 0 && errno == EINTR) continue;
+        return ready != 0;  // an error or a hang-up shows at the next write
+    }
+}
+
 void close_the_port() {
     if (the_port != nullptr) the_port->close();
 }
@@ -101,6 +111,13 @@ PrinterStatus PrinterPort::send(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait_until_writable(fd_, busy_limit_ms_)) {
+                stuck_ = true;
+                return PrinterStatus::time_out;
+            }
+            continue;
+        }
         if (n < 0) return errno == ENOSPC || errno == EDQUOT ? PrinterStatus::out_of_paper : PrinterStatus::io_error;
         if (n == 0) return PrinterStatus::io_error;
         bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -111,7 +128,9 @@ PrinterStatus PrinterPort::send(std::string_view bytes) {
 void PrinterPort::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (spooler_ > 0) {
+    // A spooler that stopped taking bytes may never end: it is left to itself rather
+    // than waited for, so the program can still end.
+    if (spooler_ > 0 && !stuck_) {
         while (waitpid(spooler_, nullptr, 0) < 0 && errno == EINTR) {
         }
         spooler_ = 0;
@@ -123,9 +142,15 @@ bool PrinterPort::open() {
     std::signal(SIGPIPE, SIG_IGN);
     if (destination_.kind == PrinterDestination::file) {
         fd_ = ::open(destination_.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
-        return fd_ >= 0;
+    } else if (!start_spooler()) {
+        return false;
     }
-    return start_spooler();
+    if (fd_ < 0) return false;
+    // A pipe or a device can stay busy for ever; writes that would wait are waited for
+    // with a limit instead. Files on disk never wait.
+    struct stat info {};
+    if (fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode)) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    return true;
 }
 
 bool PrinterPort::start_spooler() {

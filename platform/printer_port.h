@@ -29,11 +29,16 @@ PrinterDestination printer_destination(const std::string& setting, bool set, boo
 // lpstat reports a system default destination.
 bool default_print_queue_exists();
 
+// How long a printer may refuse to take the next byte (a spooler that does not read, a
+// device that is offline) before the send is a time-out, as a parallel port's busy line is.
+inline constexpr int printer_busy_limit_ms = 30'000;
+
 // One open destination. Opened at the first byte; closing a spooler's input ends the job
 // and waits for the spooler, which then submits it.
 class PrinterPort {
 public:
-    explicit PrinterPort(PrinterDestination destination) : destination_(std::move(destination)) {}
+    explicit PrinterPort(PrinterDestination destination, int busy_limit_ms = printer_busy_limit_ms)
+        : destination_(std::move(destination)), busy_limit_ms_(busy_limit_ms) {}
     ~PrinterPort() { close(); }
     PrinterPort(const PrinterPort&) = delete;
     PrinterPort& operator=(const PrinterPort&) = delete;
@@ -46,14 +51,16 @@ private:
     bool start_spooler();
 
     PrinterDestination destination_;
+    int busy_limit_ms_;
     int fd_ = -1;
     int spooler_ = 0;  // process id of the spooler, 0 when none
+    bool stuck_ = false;  // the destination timed out: it is not waited for when closed
 };
 
 // The status after sending `bytes` to the session's printer: ready, or the fault met
 // (bytes before the fault have reached the destination). A destination that cannot be
-// opened is a time-out, a full disk out of paper, any other failure (a spooler that died
-// included) an I/O error.
+// opened, or that takes no byte for printer_busy_limit_ms, is a time-out, a full disk out
+// of paper, any other failure (a spooler that died included) an I/O error.
 PrinterStatus printer_send(std::string_view bytes);
 
 }  // namespace zenola::platform

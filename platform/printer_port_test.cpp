@@ -117,6 +117,17 @@ TEST_F(PrinterPortTest, ASpoolerThatDiesIsADeviceErrorNotTheEndOfTheProgram) {
     port.close();
 }
 
+// A printer that takes no more bytes (a spooler that never reads) is a time-out, not a
+// program that hangs; closing it does not wait for the stuck spooler either.
+TEST(PrinterPortBusy, ASpoolerThatNeverReadsTimesOut) {
+    PrinterPort port({D::spooler, "", {"sleep", "30"}}, 200);
+    const std::string block(64 * 1024, 'B');
+    PrinterStatus status = PrinterStatus::ready;
+    for (int i = 0; i < 64 && status == PrinterStatus::ready; ++i) status = port.send(block);
+    EXPECT_EQ(status, PrinterStatus::time_out);
+    port.close();
+}
+
 // A machine with lp installed but no queue to send to must not take the report: lp would
 // swallow it and fail only after the program ended.
 TEST(DefaultPrintQueue, UsedOnlyWhenLpHasADestination) {
