@@ -63,7 +63,12 @@ int start_failure_error(int start_errno, const std::string& path) {
 
 }  // namespace
 
-void start_program(std::string_view name) { platform::start_session(name); }
+void start_program(std::string_view name) {
+    platform::start_session(name);
+    // A program starts at the cursor its parent left, but with no scroll held back: that
+    // belonged to the parent's last print.
+    platform::machine().cursor.pending_wrap = 0;
+}
 
 void register_variables(std::function<void()> reset) { reset_variables = std::move(reset); }
 
@@ -76,8 +81,11 @@ void shell(std::string_view command, std::source_location where) {
     wait_until_sound_idle();
     auto& m = platform::machine();
     const platform::Cursor own_cursor = m.cursor;
+    const std::uint8_t own_break = m.break_flag;
     const int start_errno = platform::run_child(*interpreter, arguments);
     m.cursor = own_cursor;  // the child's output stays; our next print goes on from our cursor
+    // A Ctrl+Break the child saw but never acted on was the child's, and ends with it.
+    m.break_flag = own_break;
     platform::present();
     if (start_errno != 0) fatal_error(start_failure_error(start_errno, *interpreter), where);
 }
