@@ -19,6 +19,9 @@ Usage: tmux_test.py --root SOURCE_TREE --build BUILD_FOLDER
 """
 import argparse, os, shutil, signal, subprocess, sys, tempfile, time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from tmux_pane import Pane  # noqa: E402
+
 failures = 0
 PROMPT = "ENTER  YOUR  SELECTION"
 TITLE_PROMPT = "Press any key to start the program"
@@ -45,50 +48,6 @@ def check(ok, what):
     if not ok:
         failures += 1
     return ok
-
-
-class Pane:
-    """One tmux server on a private socket with one 80 x 25 pane running sh."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.socket = os.path.join(folder, "tmux.socket")
-        self.runtime = os.path.join(folder, "run")
-        os.mkdir(self.runtime, 0o700)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_") and k not in ("TMUX", "COMSPEC")}
-        env.update(TERM="xterm-256color", XDG_RUNTIME_DIR=self.runtime, PS1="$ ", ENV="")
-        self.env = env
-        self.tmux("new-session", "-d", "-c", folder, "-x", "80", "-y", "25", "sh")
-        self.tmux("set-option", "-g", "status", "off")
-
-    def tmux(self, *args):
-        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null"] + list(args), env=self.env,
-                              capture_output=True, text=True, timeout=30).stdout
-
-    def type(self, text):
-        self.tmux("send-keys", "-l", text)
-
-    def enter(self, command):
-        self.type(command)
-        self.tmux("send-keys", "Enter")
-
-    def rows(self):
-        lines = self.tmux("capture-pane", "-p").split("\n")
-        return (lines + [""] * 25)[:25]
-
-    def flag(self, name):
-        return self.tmux("display-message", "-p", "#{%s}" % name).strip()
-
-    def wait_for(self, text, seconds=30):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if any(text in row for row in self.rows()):
-                return True
-            time.sleep(0.05)
-        return False
-
-    def close(self):
-        self.tmux("kill-server")
 
 
 def eventually(condition, seconds=10):
@@ -131,7 +90,7 @@ def run_zenola(root, build, folder):
         # progress does not push the shell's own lines off the screen.
         pane.enter("ZENOLA_KEYS=/dev/null ZENOLA_BUILD=%s %s/zenola; clear; echo mark-zenola; stty -g > zenola.before; "
                    "ZENOLA_BUILD=%s %s/zenola; echo exit=$?; stty -g > zenola.after" % (build, root, build, root))
-        if not check(pane.wait_for(TITLE_PROMPT, 120), "./zenola shows the title in the terminal"):
+        if not check(pane.wait_for_text(TITLE_PROMPT, 120), "./zenola shows the title in the terminal"):
             print("\n".join(pane.rows()))
             return
         rows = pane.rows()
@@ -141,14 +100,14 @@ def run_zenola(root, build, folder):
               "the title's frame has its corners at rows 1 and 22, columns 2 and 79")
         check("█" in rows[2][27:36] and "█" in rows[12][12:19], "the logo's blocks stand in its letter boxes")
         pane.type("x")
-        if not check(pane.wait_for(PROMPT, 10), "a key at the title brings the main menu"):
+        if not check(pane.wait_for_text(PROMPT, 10), "a key at the title brings the main menu"):
             print("\n".join(pane.rows()))
             return
         if not check(eventually(lambda: shows_menu(pane.rows())), "the main menu reads as drawn, every row at its place"):
             print("\n".join(pane.rows()))
         check(eventually(lambda: pane.flag("cursor_flag") == "0"), "the cursor is hidden at the menu")
         pane.type("7")
-        check(pane.wait_for("exit=0", 10), "7 ends the suite with exit status 0")
+        check(pane.wait_for_text("exit=0", 10), "7 ends the suite with exit status 0")
         terminal_restored(pane, "after 7", "zenola")
     finally:
         pane.close()
@@ -174,13 +133,13 @@ def start_launcher(pane, programs, name, type_ahead=False):
     pid_file = os.path.join(pane.folder, name + ".launcher")
     pane.enter("clear; echo mark-%s; stty -g > %s.before; COMSPEC=%s/COMMAND.EXE sh -c 'echo $$ > %s; exec %s/ZENOLA.EXE';"
                " echo exit=$?; stty -g > %s.after" % (name, name, programs, pid_file, programs, name))
-    if not pane.wait_for("█" if type_ahead else TITLE_PROMPT, 20):
+    if not pane.wait_for_text("█" if type_ahead else TITLE_PROMPT, 20):
         return None
     pane.type("x")
     if type_ahead:
         check(not any(TITLE_PROMPT in row for row in pane.rows()), "a key is typed while the logo is drawn")
-        check(pane.wait_for(TITLE_PROMPT, 10) or pane.wait_for(PROMPT, 1), "the title is drawn to its end")
-    if not pane.wait_for(PROMPT, 10):
+        check(pane.wait_for_text(TITLE_PROMPT, 10) or pane.wait_for_text(PROMPT, 1), "the title is drawn to its end")
+    if not pane.wait_for_text(PROMPT, 10):
         return None
     return int(open(pid_file).read())
 
@@ -205,7 +164,7 @@ def killed_child(build, folder):
         check(wait_for_file(mark + ".killed"), "item 2 runs the program dropped in as ZAQ.EXE")
         check(eventually(lambda: shows_menu(pane.rows())), "the menu comes back after the child was killed")
         pane.type("7")
-        check(pane.wait_for("exit=0", 10), "the launcher still reads its keys: 7 ends it with status 0")
+        check(pane.wait_for_text("exit=0", 10), "the launcher still reads its keys: 7 ends it with status 0")
         terminal_restored(pane, "after a killed child", "killed")
     finally:
         pane.close()
@@ -232,11 +191,11 @@ def killed_in_line_input(build, folder):
         if not check(launcher is not None, "the launcher starts in the terminal"):
             return
         pane.type("3")
-        pane.wait_for("SATELLITE INFORMATION", 10)
+        pane.wait_for_text("SATELLITE INFORMATION", 10)
         pane.type("1")
-        pane.wait_for("DO YOU WANT THE PRINTER", 10)
+        pane.wait_for_text("DO YOU WANT THE PRINTER", 10)
         pane.type("2")
-        pane.wait_for("ENTER THE SIZE", 10)
+        pane.wait_for_text("ENTER THE SIZE", 10)
         check(eventually(lambda: pane.flag("cursor_flag") == "1"), "the tool's question shows the typing cursor")
         tool = [grandchild for child in children(launcher) for grandchild in children(child)]
         if not check(len(tool) == 1, "the tool runs under the command interpreter under the launcher"):
@@ -245,7 +204,7 @@ def killed_in_line_input(build, folder):
         check(eventually(lambda: shows_menu(pane.rows())), "the menu comes back after the tool was killed in a question")
         check(eventually(lambda: pane.flag("cursor_flag") == "0"), "the menu hides the cursor again")
         pane.type("7")
-        check(pane.wait_for("exit=0", 10), "7 ends the launcher with status 0")
+        check(pane.wait_for_text("exit=0", 10), "7 ends the launcher with status 0")
         terminal_restored(pane, "after the tool was killed", "question")
     finally:
         pane.close()
@@ -264,7 +223,7 @@ def signal_during_child(build, folder, signal_number):
             return
         child = int(open(mark).read())
         os.kill(launcher, signal_number)
-        check(pane.wait_for("exit=%d" % (128 + signal_number), 10),
+        check(pane.wait_for_text("exit=%d" % (128 + signal_number), 10),
               "%s ends the launcher while its child runs" % name)
         gone = False
         for _ in range(100):
@@ -289,17 +248,17 @@ def keys_typed_ahead(build, folder):
     try:
         pane.enter("clear; echo mark-ahead; stty -g > ahead.before; COMSPEC=%s/COMMAND.EXE %s/ZENOLA.EXE;"
                    " echo exit=$?; stty -g > ahead.after" % (programs, programs))
-        if not check(pane.wait_for("█", 20), "the title starts to draw its logo"):
+        if not check(pane.wait_for_text("█", 20), "the title starts to draw its logo"):
             return
         # x ends the title, 9 gets the warble, 1 runs the missing LUMBRA.EXE, 3 the tool.
         pane.type("x913")
         check(not any(TITLE_PROMPT in row for row in pane.rows()), "four keys are typed while the logo is drawn")
-        if not check(pane.wait_for("SATELLITE INFORMATION", 20),
+        if not check(pane.wait_for_text("SATELLITE INFORMATION", 20),
                      "the keys typed ahead are read in turn: the title, the warble, item 1, item 3"):
             print("\n".join(pane.rows()))
             return
         pane.type("57")
-        check(pane.wait_for("exit=0", 10), "5 leaves the tool and 7 the launcher, with status 0")
+        check(pane.wait_for_text("exit=0", 10), "5 leaves the tool and 7 the launcher, with status 0")
         terminal_restored(pane, "after keys typed ahead", "ahead")
     finally:
         pane.close()
@@ -311,7 +270,7 @@ def break_while_logo_drawn(build, folder):
     try:
         pane.enter("clear; echo mark-break; stty -g > break.before; COMSPEC=%s/COMMAND.EXE %s/ZENOLA.EXE;"
                    " echo exit=$?; stty -g > break.after" % (programs, programs))
-        if not check(pane.wait_for("█", 20), "the title starts to draw its logo"):
+        if not check(pane.wait_for_text("█", 20), "the title starts to draw its logo"):
             return
         pane.tmux("send-keys", "C-c")
         check(not any(TITLE_PROMPT in row for row in pane.rows()), "Ctrl+C is typed while the logo is drawn")
@@ -321,7 +280,7 @@ def break_while_logo_drawn(build, folder):
             return
         check(eventually(lambda: pane.flag("cursor_flag") == "0"), "the cursor is hidden at the menu")
         pane.type("7")
-        check(pane.wait_for("exit=0", 10), "the break was the title's alone: 7 ends the launcher with status 0")
+        check(pane.wait_for_text("exit=0", 10), "the break was the title's alone: 7 ends the launcher with status 0")
         terminal_restored(pane, "after a break in the logo", "break")
     finally:
         pane.close()

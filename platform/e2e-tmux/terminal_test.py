@@ -22,6 +22,9 @@ Usage: terminal_test.py --programs BUILD/programs
 """
 import argparse, os, shutil, signal, subprocess, sys, tempfile, time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import tmux_pane  # noqa: E402
+
 failures = 0
 
 
@@ -35,55 +38,12 @@ def check(ok, what, detail=None):
     return ok
 
 
-class Pane:
-    """A tmux server of its own (private socket) with one 80 x 25 pane running sh."""
+class Pane(tmux_pane.Pane):
+    """The shared test terminal, starting the built programs from its shell."""
 
     def __init__(self, folder, programs):
-        self.folder = folder
+        super().__init__(folder)
         self.programs = programs
-        self.socket = os.path.join(folder, "tmux.socket")
-        self.runtime = os.path.join(folder, "run")
-        os.mkdir(self.runtime, 0o700)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_") and k not in ("TMUX", "COMSPEC")}
-        env.update(TERM="xterm-256color", XDG_RUNTIME_DIR=self.runtime, PS1="$ ", ENV="", LANG="C.UTF-8")
-        self.env = env
-        self.tmux("new-session", "-d", "-c", folder, "-x", "80", "-y", "25", "sh")
-        self.tmux("set-option", "-g", "status", "off")
-
-    def tmux(self, *args):
-        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null"] + list(args), env=self.env,
-                              capture_output=True, text=True, timeout=30).stdout
-
-    def keys(self, *names):
-        self.tmux("send-keys", *names)
-
-    def type(self, text):
-        self.tmux("send-keys", "-l", text)
-
-    def paste(self, data):
-        path = os.path.join(self.folder, "paste")
-        with open(path, "wb") as f:
-            f.write(data)
-        self.tmux("load-buffer", path)
-        self.tmux("paste-buffer", "-d", "-r")  # -r: bytes as they are, no line feeds made returns
-
-    def rows(self):
-        lines = self.tmux("capture-pane", "-p").split("\n")
-        return [line.rstrip() for line in (lines + [""] * 25)[:25]]
-
-    def flag(self, name):
-        return self.tmux("display-message", "-p", "#{%s}" % name).strip()
-
-    def wait_for(self, test, seconds=10):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if test(self.rows()):
-                return True
-            time.sleep(0.05)
-        return False
-
-    def wait_for_text(self, text, seconds=10):
-        return self.wait_for(lambda rows: any(text in row for row in rows), seconds)
 
     def start(self, name, program, environment=""):
         """Runs a program from the shell: its pid, the terminal settings before and after it
@@ -101,13 +61,6 @@ class Pane:
         while time.monotonic() < deadline and not (os.path.exists(pid_file) and open(pid_file).read().strip()):
             time.sleep(0.02)
         return int(open(pid_file).read())
-
-    def enter(self, command):
-        self.type(command)
-        self.keys("Enter")
-
-    def close(self):
-        self.tmux("kill-server")
 
 
 def terminal_restored(pane, what):
