@@ -2,7 +2,6 @@
 
 #include "console/program.h"
 #include "platform/backend.h"
-#include "platform/clock.h"
 #include "platform/key_queue.h"
 #include "platform/session.h"
 
@@ -18,13 +17,7 @@ void examine_break_flag() {
 
 std::string poll_key() {
     auto& m = platform::machine();
-    if (!platform::key_waiting(m)) {
-        // While a break waits for the next key or print, the key wait comes back at once;
-        // a moment's wait for the clock keeps a poll loop from spinning meanwhile.
-        const bool break_pending = m.break_flag != 0;
-        platform::wait_for_key();
-        if (break_pending && !platform::key_waiting(m)) platform::wait_for_clock();
-    }
+    if (!platform::key_waiting(m)) platform::wait_for_key();
     if (!platform::key_waiting(m)) return "";
     examine_break_flag();
     const platform::KeyEvent key = *platform::pop_key(m);

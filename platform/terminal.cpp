@@ -201,9 +201,12 @@ void show_cursor(Machine& m, bool visible) {
 }
 
 void wait_for_key(Machine& m) {
+    // A break already pending waits, like the program, for the next key; one that comes
+    // now is handed back at once so the program can act on it.
+    const bool break_pending = m.break_flag != 0;
     take_keys(m);
     if (window_changed) draw(m);
-    if (key_waiting(m) || m.break_flag) return;
+    if (key_waiting(m) || (m.break_flag && !break_pending)) return;
     int timeout_ms = idle_wait_ms;
     if (m.terminal.pending_length > 0) {
         // The rest of an escape sequence may be on its way: wait out the Esc timeout only.
