@@ -83,6 +83,9 @@ TEST(SquarePad, PadsGiveTheirConcreteInTheUnitShown) {
         {24, 24, 6, 3456, 2, 2.0f / 27, true},
         {108, 108, 4, 46656, 27, 1, false},  // 27 is not below 27: one cubic yard
         {120, 120, 18, 259200, 150, 5.5555553f, false},
+        // 12.1 x 60 is not a single: rounding it before the depth multiplies in would
+        // give 5227.1997 cubic inches and show 3.02 instead of 3.03 cubic feet.
+        {60, 12.1f, 7.2f, 5227.2002f, 3.0250001f, 0.11203704f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.length << " x " << c.depth);
@@ -128,6 +131,7 @@ TEST(PierMount, PiersGiveTheirConcreteInTheUnitShown) {
         {12, 48, 5428.6675f, 3.1415899f, 3.1415899f / 27, true},
         {36, 36, 36643.504f, 21.205732f, 0.78539747f, true},
         {36, 48, 48858.008f, 28.274309f, 1.0471966f, false},  // above 27 cubic feet and one yard
+        {12, 412.52997f, 46656, 27, 1, false},  // exactly one cubic yard is not below one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.diameter << " x " << c.depth);
