@@ -3,6 +3,7 @@
 of the programs folder so that programs can be dropped in without touching the build:
 
 - a program dropped in under a menu item's name is run by that item, on the shared screen;
+- the start-up and the six items each run the program of their own name;
 - a child killed while the launcher waits (the program itself, or the command interpreter
   the launcher started) brings the launcher's menu back, and the session goes on;
 - SIGTERM and SIGHUP to the launcher while a child runs end the launcher and its children,
@@ -135,6 +136,24 @@ def dropped_program_runs(programs):
         s.close()
 
 
+def every_item_runs_its_program(programs):
+    # Each name the launcher runs, dropped in as a program that notes its name: the start-up
+    # runs SEVRINA.EXE and then OPALE.EXE, and the keys 1 to 6 each run their own item's.
+    names = ["SEVRINA.EXE", "OPALE.EXE", "LUMBRA.EXE", "ZAQ.EXE", "ORBENTA.EXE", "BRISKO.EXE", "PELMA.EXE",
+             "KORVATH.EXE"]
+    s = Session(programs, "1234567")
+    try:
+        for name in names:
+            s.drop(name, 'echo %s >> "$ZENOLA_TEST_MARK"\n' % name)
+        status, err = s.run()
+        ran = open(s.mark).read().split() if os.path.exists(s.mark) else []
+        check(status == 0 and ran == names,
+              "the start-up runs SEVRINA.EXE then OPALE.EXE, and keys 1 to 6 run LUMBRA.EXE, ZAQ.EXE, "
+              "ORBENTA.EXE, BRISKO.EXE, PELMA.EXE and KORVATH.EXE (ran %s, status %s) %s" % (ran, status, err))
+    finally:
+        s.close()
+
+
 def killed_child_brings_menu_back(programs):
     for who, script in (("the program itself", "kill -KILL $$\n"),
                         ("the command interpreter", "kill -KILL $PPID\nsleep 1\n")):
@@ -219,6 +238,7 @@ def main():
     args = parser.parse_args()
     programs = os.path.abspath(args.programs)
     dropped_program_runs(programs)
+    every_item_runs_its_program(programs)
     killed_child_brings_menu_back(programs)
     signal_while_child_runs(programs)
     command_interpreter_entry(programs)
