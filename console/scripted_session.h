@@ -2,11 +2,16 @@
 // key script, so console operations work on a real machine while the test feeds keys
 // straight into the keyboard buffer. A key wait with the buffer empty would end the
 // session, so every test queues all the keys it needs first.
+//
+// A program ends with exit code 0, fatal error reports included. A test whose statement
+// ends the program unexpectedly would therefore stop the test process "successfully"
+// before any of its checks ran; such an end outside a death test fails the test instead.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +20,20 @@
 #include "platform/session.h"
 
 namespace zenola::testing {
+
+inline pid_t test_process_id = 0;
+
+// Run by every way out of the program. In the child of a death test the end is the
+// expected outcome; in the test process itself it is a failure of the running test.
+inline void refuse_an_end_inside_a_test() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (test == nullptr || getpid() != test_process_id) return;
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
+    std::fprintf(stderr, "%s.%s: the program ended in the middle of the test\n", test->test_suite_name(),
+                 test->name());
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
 
 inline platform::Machine& scripted_machine() {
     static platform::Machine* machine = [] {
@@ -28,6 +47,8 @@ inline platform::Machine& scripted_machine() {
         unsetenv("ZENOLA_SCREEN");
         unsetenv("ZENOLA_SOUND");
         start_program("TEST.EXE");
+        test_process_id = getpid();
+        platform::at_exit(refuse_an_end_inside_a_test);
         std::atexit([] { std::system((std::string("rm -rf ") + folder).c_str()); });
         return &platform::machine();
     }();
