@@ -142,6 +142,16 @@ TEST_F(OutputRule, ControlCodesActInsteadOfShowing) {
     at(4, 1);
     write_text(m, "\x1d");  // left from column 1 goes to the end of the row above
     expect_cursor(3, 80);
+    at(3, 80);
+    write_text(m, "\x1c");  // right from column 80 goes to the start of the next row
+    expect_cursor(4, 1);
+    at(24, 80);
+    write_text(m, "\x1c");  // ... but never below row 24, and nothing scrolls
+    expect_cursor(24, 80);
+    at(23, 7);
+    write_text(m, "\x1f\x1f");  // down stops at row 24: row 25 is reached only by locate
+    expect_cursor(24, 7);
+    at(3, 80);
     EXPECT_EQ(write_text(m, "\a\a"), 2) << "one beep for each bell";
     expect_cursor(3, 80);
     write_text(m, "X\x0c");
