@@ -18,6 +18,17 @@ TEST_F(LineInput, PromptThenTypedNumberOnTheSameRow) {
     EXPECT_EQ(machine().cursor.column, 1);
 }
 
+TEST_F(LineInput, APromptIsNeverMovedToAFreshLineButWrapsAtColumn80) {
+    clear_screen();
+    locate(5, 75);
+    type("30\r");
+    EXPECT_EQ(input_number("MINUTES "), 30);
+    EXPECT_EQ(row(5), std::string(74, ' ') + "MINUTE");
+    EXPECT_EQ(row(6), "S 30");
+    EXPECT_EQ(machine().cursor.row, 7);
+    EXPECT_EQ(machine().cursor.column, 1);
+}
+
 TEST_F(LineInput, NumberItems) {
     struct Case {
         const char* line;
