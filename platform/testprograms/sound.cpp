@@ -1,7 +1,7 @@
-// The speaker's cases, one per key: tone lengths, a queue filled beyond its 32 places,
-// the errors of a bad frequency or length, the two ways to stop a tone, and shell's wait
-// for the last tone. The screen shows the fine tick at which each step returned, so a
-// key script can check when `sound` waited and when the program went on.
+// The speaker's cases, one per key: tone lengths, a queue filled beyond its 32 places, the
+// errors of a bad frequency or length, the two ways to stop a tone, shell's wait for the last
+// tone and the beep of a bell code in printed text. The screen shows the fine tick at which
+// each step returned, so a key script can check when `sound` waited and the program went on.
 #include <sys/resource.h>
 
 #include <string>
@@ -104,6 +104,9 @@ int main() {
         sound(900, 0.5L);
         zenola::shell("");
         show("BACK");
+    } else if (key == "B") {  // a bell code in printed text beeps where it stands and shows nothing
+        zenola::print_text("BELL\aRUNG");
+        zenola::print_newline();
     }
     show("ENDING");
     zenola::end_program();
