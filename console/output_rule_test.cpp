@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,28 @@ TEST_F(OutputRule, AFullRowThenALineEndLeavesOneEmptyRow) {
     line_end(m);
     EXPECT_EQ(row(11), "");
     expect_cursor(12, 1);
+}
+
+TEST_F(OutputRule, AnItemEndingInTheLastCellOfRow24HoldsItsScroll) {
+    // A text, a run of blanks and a tab each end in the last cell of row 24.
+    struct Case {
+        const char* item;
+        int from_column;
+        std::function<void(Machine&)> write;
+    } cases[] = {
+        {"text", 71, [](Machine& m) { write_text(m, "ABCDEFGHIJ"); }},
+        {"print_spaces", 71, [](Machine& m) { spaces(m, 10); }},
+        {"tab", 75, [](Machine& m) { write_text(m, "\t"); }},
+    };
+    for (const auto& c : cases) {
+        clear(m);
+        m.video[0][0].code = 'T';  // a mark on row 1 shows whether the region scrolled
+        at(24, c.from_column);
+        c.write(m);
+        EXPECT_EQ(row(1), "T") << c.item;
+        EXPECT_TRUE(m.cursor.pending_wrap) << c.item;
+        expect_cursor(24, 80);
+    }
 }
 
 TEST_F(OutputRule, AFullBottomRowHoldsItsScrollUntilTheNextWrite) {

@@ -40,6 +40,13 @@ TEST_F(Screen, LocateWithAColumnCancelsAHeldScroll) {
     print_text("A");
     EXPECT_EQ(row(1), "A") << "no scroll: row 1 was overwritten, not moved";
     EXPECT_EQ(row(24), std::string(80, 'Z'));
+
+    locate(24, 1);
+    print_text(std::string(80, 'Z'));
+    locate(std::nullopt, 1);  // the column alone cancels it too
+    print_text("B");
+    EXPECT_EQ(row(1), "A");
+    EXPECT_EQ(row(24), "B" + std::string(79, 'Z'));
 }
 
 TEST_F(Screen, LocateOutsideTheScreenIsError5) {
