@@ -101,6 +101,8 @@ TEST(ValueOf, BasedWholeNumbers) {
         {"&H7FFF", 32767},
         {"&HFFFFX", -1},
         {"&H10000", 0},        // more than 16 bits is no 16-bit value
+        {"&H10001", 0},
+        {"&O200017", 0},
         {"&O17", 15},
         {"&o17", 15},
         {"&Q17", 15},
