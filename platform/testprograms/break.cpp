@@ -1,17 +1,24 @@
 // A poll loop for the break flag: the first key chooses whether the loop prints after
 // every empty poll ("P") or only when a key comes ("K"); Ctrl+Break must end it at the
-// next print or the next key, without that print or key taking effect.
+// next print or the next key, without that print or key taking effect. "W" instead waits
+// for one keyboard event without looking at the flag and ends: a Ctrl+Break in that wait
+// is left unexamined when the program ends.
 #include <string>
 
 #include "console/keyboard.h"
 #include "console/program.h"
 #include "console/screen.h"
+#include "platform/backend.h"
 
 int main() {
     zenola::start_program("TESTBREAK.EXE");
     zenola::clear_screen();
     std::string mode;
     while ((mode = zenola::poll_key()).empty()) {
+    }
+    if (mode == "W") {
+        zenola::platform::wait_for_key();
+        zenola::end_program();
     }
     for (;;) {
         const std::string key = zenola::poll_key();

@@ -1,6 +1,9 @@
 // A parent that draws, lets a key be typed ahead, runs a child through the command
 // interpreter and prints again: the child must print at the inherited cursor and read
 // the typed-ahead key, and the parent's next print must land at the parent's own cursor.
+// TESTPARENT_CHILD names another child to run instead of TESTCHILD.EXE.
+#include <cstdlib>
+
 #include "console/keyboard.h"
 #include "console/program.h"
 #include "console/screen.h"
@@ -14,7 +17,8 @@ int main() {
     zenola::locate(5, 1);
     zenola::print_text("parent cursor ->");
     zenola::platform::wait_for_key();  // a key typed ahead, left in the keyboard buffer
-    zenola::shell("TESTCHILD.EXE");
+    const char* child = std::getenv("TESTPARENT_CHILD");
+    zenola::shell(child != nullptr ? child : "TESTCHILD.EXE");
     zenola::print_text("<- PARENT AGAIN");
     while (zenola::poll_key().empty()) {
     }
