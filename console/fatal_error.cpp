@@ -28,11 +28,15 @@ void fatal_error(int number, std::source_location where) {
     reporting = true;
     auto& m = platform::machine();
     output::line_end(m);
-    report_piece(m, "Error");
-    report_piece(m, whole_number_text(number));
-    report_piece(m, " at pgm-ctr:");
-    report_piece(m, whole_number_text(static_cast<long>(where.line())));
+    const std::string pieces[] = {"Error", whole_number_text(number), " at pgm-ctr:",
+                                  whole_number_text(static_cast<long>(where.line()))};
+    std::string report;
+    for (const std::string& piece : pieces) {
+        report_piece(m, piece);
+        report += piece;
+    }
     platform::present();
+    platform::set_farewell(report.substr(0, report.find_last_not_of(' ') + 1));
     end_program();
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/calendar.h"
@@ -29,6 +30,7 @@ std::string process_name;
 bool session_owner = false;
 bool terminal_taken = false;
 std::vector<void (*)()> exit_actions;
+std::string farewell;
 
 // Kept in plain arrays so the signal handler can remove the files without allocating.
 char machine_path[4096];
@@ -176,6 +178,8 @@ bool owns_session() { return session_owner; }
 
 void at_exit(void (*action)()) { exit_actions.push_back(action); }
 
+void set_farewell(std::string text) { farewell = std::move(text); }
+
 void exit_process(int status) {
     static bool exiting = false;
     if (!exiting && shared_machine != nullptr) {
@@ -184,7 +188,7 @@ void exit_process(int status) {
         if (shared_machine->scripted) {
             finish_scripted_run(*shared_machine, session_owner);
         } else if (terminal_taken) {
-            terminal::leave(*shared_machine, session_owner);
+            terminal::leave(*shared_machine, session_owner, farewell);
             terminal_taken = false;
         }
         remove_machine_files();

@@ -34,6 +34,11 @@ bool owns_session();  // this process created the machine (the session's first p
 // it, and exits with `status`. Every way out of a program ends here.
 [[noreturn]] void exit_process(int status);
 
+// A line for the user's own screen when the session's terminal is given back (the fatal
+// error report of the session's first program, which would otherwise go with the
+// alternate screen it stood on). Nothing in a scripted run or in a child.
+void set_farewell(std::string text);
+
 // Things that must be undone before the process ends (a spooler to close, a sound
 // device to drain). Run in registration order by exit_process, never from a signal.
 void at_exit(void (*action)());

@@ -119,19 +119,6 @@ void take_keys(Machine& m) {
     handle_key_bytes(m, now_ns());
 }
 
-// The fatal error report on the row where the program ended, if it ended through one:
-// the session's first program repeats it on the user's own screen, since the alternate
-// screen it stood on goes away with the session.
-std::string error_report_left(const Machine& m) {
-    for (int row = m.cursor.row; row >= 1 && row >= m.cursor.row - 1; --row) {
-        std::string text;
-        for (const Cell& cell : m.video[row - 1]) text += static_cast<char>(cell.code >= 32 && cell.code < 127 ? cell.code : ' ');
-        text.erase(text.find_last_not_of(' ') + 1);
-        if (text.rfind("Error ", 0) == 0 && text.find(" at pgm-ctr:") != std::string::npos) return text;
-    }
-    return "";
-}
-
 void draw(Machine& m) {
     follow_window_change(m.terminal);
     send(render(m.video, m.cursor, m.terminal));
@@ -171,12 +158,11 @@ void enter(Machine& m, bool first) {
     t.cursor_visible = 0;
 }
 
-void leave(Machine& m, bool first) {
+void leave(Machine& m, bool first, std::string_view farewell) {
     if (first && on_alternate_screen) {
-        const std::string report = error_report_left(m);
         on_alternate_screen = 0;
         write_all(leave_alternate_screen, sizeof leave_alternate_screen - 1);
-        if (!report.empty()) send(report + "\r\n");
+        if (!farewell.empty()) send(std::string(farewell) + "\r\n");
         m.terminal.shown_valid = 0;
     }
     raw_mode::give_back(first);

@@ -3,6 +3,8 @@
 // terminal's alternate screen; its children draw on it as they find it.
 #pragma once
 
+#include <string_view>
+
 #include "platform/machine.h"
 
 namespace zenola::platform::terminal {
@@ -15,7 +17,7 @@ bool available();
 void enter(Machine& m, bool first);
 // Puts the terminal back as it was found (the first program also leaves the alternate
 // screen and shows the cursor). Safe to call more than once.
-void leave(Machine& m, bool first);
+void leave(Machine& m, bool first, std::string_view farewell = {});
 // The same from a signal handler: only async-signal-safe calls.
 void restore_after_signal();
 
