@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "console/fuzz/fuzz_check.h"
+#include "platform/fuzz/fuzz_check.h"
 #include "console/line_input.h"
 #include "console/program.h"
 #include "console/screen.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "console/fuzz/fuzz_check.h"
+#include "platform/fuzz/fuzz_check.h"
 #include "platform/key_script.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/interpreter/program_folder.h"
+#include "interpreter/program_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

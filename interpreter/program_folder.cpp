@@ -1,4 +1,4 @@
-#include "platform/interpreter/program_folder.h"
+#include "interpreter/program_folder.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 #include "console/program.h"
 #include "console/screen.h"
 #include "platform/child_process.h"
-#include "platform/interpreter/program_folder.h"
+#include "interpreter/program_folder.h"
 #include "platform/session.h"
 
 namespace {
