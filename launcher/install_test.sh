@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a prefix of its own, then a scripted session started from another
 # folder: once by the installed command's path, once through a link to it on the PATH. Each
-# must give the transcript and tones of the build tree's golden case.
+# must give the transcript and tones of the build tree's golden case. The manual page is
+# installed beside the command.
 # Usage: install_test.sh SOURCE_TREE BUILD_FOLDER
 set -euo pipefail
 source_tree=$1
@@ -31,5 +32,13 @@ for command in "$work/prefix/bin/zenola" zenola; do
     failed=$((failed + 1))
   fi
 done
+page=$work/prefix/share/man/man1/zenola.1.gz
+if [ -f "$page" ] && [ "$(MANWIDTH=80 man -l "$page" 2>&1)" = "$(MANWIDTH=80 man -l "$source_tree/launcher/zenola.1" 2>&1)" ]; then
+  echo "ok   the manual page is installed as man/man1/zenola.1.gz and reads as its source"
+  passed=$((passed + 1))
+else
+  echo "FAIL the manual page is not installed as man/man1/zenola.1.gz, or reads otherwise than its source"
+  failed=$((failed + 1))
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -1,0 +1,80 @@
+# The zenola command's arguments, read the same way by ./zenola in the source tree and by
+# the installed command (which has this text built into it). POSIX sh, so that both the
+# bash of the source tree and the installed /bin/sh script can use it.
+#
+# zenola_read_command_line VERSION [ARGUMENT...]
+#   Returns when there is nothing to do but start the suite. --help and --version print to
+#   standard output and exit 0; any other argument prints the usage to standard error and
+#   exits 2, before anything is built or started.
+
+zenola_usage() {
+  echo "usage: zenola [--help | --version]"
+}
+
+zenola_help() {
+  zenola_usage
+  cat <<'EOF'
+
+ZENOLA is a suite of text-mode tools for people who install and aim home
+satellite-TV dishes. It takes the whole terminal (at least 80 x 24) for its
+screens: a title, a main menu, and the satellite information tool, which works
+out the focal length and F/D ratio of a dish, the concrete for a square pad or
+a pier mount, and the look angles from a site to the satellites of a built-in
+catalogue, with reports on a printer. Keys answer the menus at once; 7 at the
+main menu leaves. Ctrl+C stands for the PC's Ctrl+Break.
+
+Options:
+  --help      show this help and exit
+  --version   show the version and exit
+
+Scripted runs (settings in the environment; the terminal is not used):
+  ZENOLA_KEYS=FILE      keys come from the key script FILE
+  ZENOLA_SCREEN=FILE    append a snapshot of the screen to FILE before each key
+  ZENOLA_SOUND=FILE     append one line per tone to FILE (a .wav FILE records
+                        the sound instead)
+  ZENOLA_CLOCK='YYYY-MM-DD HH:MM:SS'
+                        where the virtual clock starts (default: now)
+  When the key script is used up, the session ends with exit status 3.
+
+Printing:
+  ZENOLA_PRINTER=PATH   append each report to a file or a device
+  ZENOLA_PRINTER='|COMMAND ARGUMENT...'
+                        feed each report to a spooler command (run directly,
+                        never through a shell)
+  Without ZENOLA_PRINTER, reports go to the default print queue. A report that
+  cannot be printed is kept in $XDG_DATA_HOME/zenola/unprinted/ (or
+  ~/.local/share/zenola/unprinted/ when XDG_DATA_HOME is not set), and its file
+  is named on standard error when the suite ends.
+
+The manual page zenola(1) says more.
+EOF
+}
+
+zenola_read_command_line() {
+  zenola_version=$1
+  shift
+  zenola_show_help=false
+  zenola_show_version=false
+  # Every argument is looked at before any is acted on, so that a wrong one is never
+  # passed over.
+  for zenola_argument in "$@"; do
+    case $zenola_argument in
+      --help) zenola_show_help=true ;;
+      --version) zenola_show_version=true ;;
+      *)
+        printf 'zenola: unknown argument: %s\n' "$zenola_argument" >&2
+        zenola_usage >&2
+        echo "Try 'zenola --help' for more." >&2
+        exit 2
+        ;;
+    esac
+  done
+  if $zenola_show_help; then
+    zenola_help
+    exit 0
+  fi
+  if $zenola_show_version; then
+    echo "zenola $zenola_version"
+    exit 0
+  fi
+}
