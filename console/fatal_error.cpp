@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "console/held_report.h"
 #include "console/output_rule.h"
 #include "console/program.h"
-#include "platform/backend.h"
 #include "platform/session.h"
 
 namespace zenola {
@@ -35,8 +35,7 @@ void fatal_error(int number, std::source_location where) {
         report_piece(m, piece);
         report += piece;
     }
-    platform::present();
-    platform::set_farewell(report.substr(0, report.find_last_not_of(' ') + 1));
+    hold_report(report.substr(0, report.find_last_not_of(' ') + 1));
     end_program();
 }
 

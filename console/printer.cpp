@@ -1,5 +1,8 @@
 #include "console/printer.h"
 
+#include <cstdint>
+#include <deque>
+
 #include "console/fatal_error.h"
 #include "console/keyboard.h"
 #include "console/printer_column.h"
@@ -10,12 +13,30 @@ namespace {
 
 PrinterColumn printer_line;  // column 0 when the program starts
 
+// The printer takes bytes a line at a time, so a fault may show some statements after
+// the one whose byte was refused. Each statement's last byte is remembered until the
+// printer has taken it, and a fault is reported at the statement that sent the byte
+// refused, as when every byte went out at once.
+struct SentStatement {
+    std::uint64_t end;  // offset in the job just past the statement's last byte
+    std::source_location where;
+};
+std::deque<SentStatement> not_yet_taken;
+std::uint64_t job_length = 0;
+
 void send(const std::string& bytes, std::source_location where) {
-    switch (platform::printer_send(bytes)) {
+    if (bytes.empty()) return;
+    job_length += bytes.size();
+    not_yet_taken.push_back({job_length, where});
+    const platform::PrinterOutcome outcome = platform::printer_send(bytes);
+    while (!not_yet_taken.empty() && not_yet_taken.front().end <= outcome.taken) not_yet_taken.pop_front();
+    if (outcome.status == platform::PrinterStatus::ready) return;
+    const std::source_location refused = not_yet_taken.empty() ? where : not_yet_taken.front().where;
+    switch (outcome.status) {
         case platform::PrinterStatus::ready: return;
-        case platform::PrinterStatus::out_of_paper: fatal_error(error::out_of_paper, where);
-        case platform::PrinterStatus::io_error: fatal_error(error::device_io_error, where);
-        case platform::PrinterStatus::time_out: fatal_error(error::device_timeout, where);
+        case platform::PrinterStatus::out_of_paper: fatal_error(error::out_of_paper, refused);
+        case platform::PrinterStatus::io_error: fatal_error(error::device_io_error, refused);
+        case platform::PrinterStatus::time_out: fatal_error(error::device_timeout, refused);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 
+#include "console/held_report.h"
 #include "console/line_input.h"
 #include "console/program.h"
 #include "console/screen.h"
@@ -23,9 +24,12 @@ std::string own_folder() {
     return self.substr(0, self.rfind('/'));
 }
 
-void say(const std::string& line) {
+// A program of the suite itself that is missing is a broken installation: the message is
+// held for the user to read. Any other program's is a brief line, as on the PC.
+void say(const std::string& line, const std::string& name = {}) {
     zenola::print_text(line);
     zenola::print_newline();
+    if (zenola::interpreter::is_suite_program(name)) zenola::hold_report(line);
 }
 
 void run_command(const std::string& folder, const std::string& command_line) {
@@ -33,10 +37,10 @@ void run_command(const std::string& folder, const std::string& command_line) {
     if (name.empty()) return;
     const auto program = zenola::interpreter::find_program(folder, name);
     if (!program) {
-        say("Program not found: " + name);
+        say("Program not found: " + name, name);
         return;
     }
-    if (zenola::platform::run_child(*program, {}) != 0) say("Program could not be started: " + name);
+    if (zenola::platform::run_child(*program, {}) != 0) say("Program could not be started: " + name, name);
 }
 
 bool is_exit(const std::string& line) {

@@ -24,6 +24,11 @@ std::string_view trim(std::string_view text) {
 
 }  // namespace
 
+bool is_suite_program(std::string_view name) {
+    constexpr std::string_view suite[] = {"ZENOLA.EXE", "OPALE.EXE", "ORBENTA.EXE", "COMMAND.EXE"};
+    return std::any_of(std::begin(suite), std::end(suite), [&](std::string_view own) { return same_name(own, name); });
+}
+
 std::optional<std::string> one_command(std::string_view tail) {
     tail = trim(tail);
     if (tail.size() >= 2 && tail[0] == '/' && (tail[1] == 'C' || tail[1] == 'c')) {

@@ -25,6 +25,11 @@ void wait_for_key() {
     }
 }
 
+void hold_until_key() {
+    Machine& m = machine();
+    if (!m.scripted) terminal::hold_until_key(m);
+}
+
 void counting_pass() {
     if (!machine().scripted) terminal::counting_pass();
 }

@@ -21,6 +21,11 @@ void show_cursor(bool visible);
 // waiting a little when nothing has arrived so that an idle program costs nothing.
 void wait_for_key();
 
+// Holds what the screen shows until the user presses a key (keys typed before are
+// discarded, so they cannot take the screen away unread; the key pressed is used up). In a
+// scripted run, nothing: a script goes on as if no one were reading.
+void hold_until_key();
+
 // One pass of a busy counting loop (the title screen's pause): a short real pause in a
 // terminal run so the user can watch, nothing on the virtual clock.
 void counting_pass();

@@ -52,6 +52,7 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
     posix_spawnattr_setsigmask(&attributes, &no_mask);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
+    hand_over();
     if (!m.scripted) terminal::hand_to_child(m, true);
     pid_t child = 0;
     const int start_error = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv.data(), environ);

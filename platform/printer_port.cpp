@@ -1,103 +1,70 @@
 #include "platform/printer_port.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <sstream>
 
+#include "platform/bounded_write.h"
 #include "platform/session.h"
-
-extern char** environ;
+#include "platform/unprinted_jobs.h"
 
 namespace zenola::platform {
 namespace {
 
-bool program_on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path == nullptr ? "/usr/bin:/bin" : path);
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
-        struct stat info {};
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0) {
-            return true;
-        }
-    }
-    return false;
+// A line end is the natural unit of a printer; a line with none is handed on once this
+// much of it is held, so memory stays small whatever a program prints.
+constexpr std::size_t longest_held_line = 4096;
+
+PrinterStatus status_of(int error) {
+    if (error == 0) return PrinterStatus::ready;
+    if (error == ETIMEDOUT) return PrinterStatus::time_out;
+    if (error == ENOSPC || error == EDQUOT) return PrinterStatus::out_of_paper;
+    return PrinterStatus::io_error;
 }
 
-}  // namespace
-
-// `lp` alone cannot tell whether a job will reach a printer: with no default queue it
-// takes the whole report and only then fails, after the program has ended, and the report
-// is lost. So the print queue is used only when lp names a destination: one set for it in
-// the environment, or the system's default queue as lpstat reports it.
-bool default_print_queue_exists() {
-    if (!program_on_path("lp")) return false;
-    for (const char* variable : {"LPDEST", "PRINTER"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    char program[] = "lpstat";
-    char option[] = "-d";
-    char* argv[] = {program, option, nullptr};
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    std::string answer;
-    if (failed == 0) {
-        char buffer[256];
-        ssize_t got = 0;
-        while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-            if (got > 0) answer.append(buffer, static_cast<std::size_t>(got));
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    ::close(ends[0]);
-    return answer.rfind("system default destination:", 0) == 0;
+std::int64_t now_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-namespace {
+// Opens a path for appending. A FIFO nobody reads yet, or a device that is not ready,
+// would block the open: it is tried again until the busy limit.
+int open_for_appending(const std::string& path, int limit_ms, int& error) {
+    const std::int64_t deadline = now_ms() + limit_ms;
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd >= 0) return fd;
+        error = errno;
+        if ((error != ENXIO && error != EAGAIN && error != EINTR) || now_ms() >= deadline) {
+            if (error == ENXIO || error == EAGAIN) error = ETIMEDOUT;
+            return -1;
+        }
+        const timespec pause{0, 50'000'000};
+        nanosleep(&pause, nullptr);
+    }
+}
 
 PrinterPort* the_port = nullptr;
-
-bool wait_until_writable(int fd, int limit_ms) {
-    pollfd target{fd, POLLOUT, 0};
-    for (;;) {
-        const int ready = poll(&target, 1, limit_ms);
-        if (ready < 0 && errno == EINTR) continue;
-        return ready != 0;  // an error or a hang-up shows at the next write
-    }
-}
 
 void close_the_port() {
     if (the_port != nullptr) the_port->close();
 }
 
+void flush_the_port() {
+    if (the_port != nullptr) the_port->flush();
+}
+
 }  // namespace
 
-PrinterDestination printer_destination(const std::string& setting, bool set, bool queue_available) {
-    if (!set || setting.empty()) {
-        if (queue_available) return {PrinterDestination::spooler, "", {"lp"}};
-        return {PrinterDestination::file, "LPT1.PRN", {}};
-    }
+PrinterDestination printer_destination(const std::string& setting, bool set) {
+    if (!set || setting.empty()) return {PrinterDestination::queue, "", {}};
     if (setting.front() != '|') return {PrinterDestination::file, setting, {}};
     PrinterDestination spooler{PrinterDestination::spooler, "", {}};
     std::istringstream words(setting.substr(1));
@@ -106,94 +73,132 @@ PrinterDestination printer_destination(const std::string& setting, bool set, boo
     return spooler;
 }
 
-PrinterStatus PrinterPort::send(std::string_view bytes) {
-    if (fd_ < 0 && !open()) return PrinterStatus::time_out;
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!wait_until_writable(fd_, busy_limit_ms_)) {
-                stuck_ = true;
+PrinterStatus PrinterPort::open() {
+    opened_ = true;
+    switch (destination_.kind) {
+        case PrinterDestination::file: {
+            int error = 0;
+            fd_ = open_for_appending(destination_.path, busy_limit_ms_, error);
+            if (fd_ < 0) {
+                reason_ = destination_.path + ": " + (error == ETIMEDOUT ? "not ready within " +
+                          seconds_text(busy_limit_ms_) : std::strerror(error));
+                return PrinterStatus::time_out;  // a destination that cannot be opened
+            }
+            return PrinterStatus::ready;
+        }
+        case PrinterDestination::spooler:
+            if (!spooler_.start(destination_.argv)) {
+                reason_ = spooler_.reason();
                 return PrinterStatus::time_out;
             }
-            continue;
+            return PrinterStatus::ready;
+        case PrinterDestination::queue: {
+            const PrinterStatus status = queue_.open(title_);
+            reason_ = queue_.reason();
+            return status;
         }
-        if (n < 0) return errno == ENOSPC || errno == EDQUOT ? PrinterStatus::out_of_paper : PrinterStatus::io_error;
-        if (n == 0) return PrinterStatus::io_error;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return PrinterStatus::ready;
+    return PrinterStatus::io_error;
+}
+
+PrinterStatus PrinterPort::deliver(std::string_view bytes, std::size_t& taken) {
+    taken = 0;
+    switch (destination_.kind) {
+        case PrinterDestination::file: {
+            const int error = write_within(fd_, bytes, busy_limit_ms_, taken);
+            if (error != 0) {
+                reason_ = destination_.path + ": " + (error == ETIMEDOUT ? "took no byte for " +
+                          seconds_text(busy_limit_ms_) : std::strerror(error));
+            }
+            return status_of(error);
+        }
+        case PrinterDestination::spooler: {
+            const PrinterStatus status = spooler_.write(bytes, busy_limit_ms_, taken);
+            if (status != PrinterStatus::ready) reason_ = spooler_.reason();
+            return status;
+        }
+        case PrinterDestination::queue: {
+            if (queue_.no_queue()) {  // the job is only kept
+                taken = bytes.size();
+                return PrinterStatus::ready;
+            }
+            const PrinterStatus status = queue_.write(bytes);
+            if (status == PrinterStatus::ready) taken = bytes.size();
+            reason_ = queue_.reason();
+            return status;
+        }
+    }
+    return PrinterStatus::io_error;
+}
+
+PrinterOutcome PrinterPort::hand_on(std::size_t up_to) {
+    if (fault_ == PrinterStatus::ready && up_to > delivered_) {
+        std::size_t taken = 0;
+        fault_ = deliver(std::string_view(job_).substr(delivered_, up_to - delivered_), taken);
+        delivered_ += taken;
+    }
+    return {fault_, delivered_};
+}
+
+PrinterOutcome PrinterPort::send(std::string_view bytes) {
+    if (closed_ || bytes.empty()) return {fault_, delivered_};
+    job_.append(bytes);
+    if (!opened_) {
+        fault_ = open();
+        if (fault_ != PrinterStatus::ready) return {fault_, delivered_};
+    }
+    const std::size_t line_end = job_.rfind('\n');
+    if (line_end != std::string::npos && line_end >= delivered_) return hand_on(line_end + 1);
+    if (job_.size() - delivered_ >= longest_held_line) return hand_on(job_.size());
+    return {fault_, delivered_};
+}
+
+PrinterOutcome PrinterPort::flush() { return opened_ ? hand_on(job_.size()) : PrinterOutcome{fault_, delivered_}; }
+
+bool PrinterPort::finish() {
+    switch (destination_.kind) {
+        case PrinterDestination::file: {
+            const bool closed = ::close(fd_) == 0;
+            if (!closed && fault_ == PrinterStatus::ready) reason_ = destination_.path + ": " + std::strerror(errno);
+            fd_ = -1;
+            return closed;
+        }
+        case PrinterDestination::spooler: {
+            // One that already refused bytes for the whole limit is not waited for again.
+            const bool stuck = fault_ == PrinterStatus::time_out;
+            const bool done = spooler_.finish(stuck ? 0 : busy_limit_ms_);
+            if (fault_ == PrinterStatus::ready) reason_ = spooler_.reason();
+            return done;
+        }
+        case PrinterDestination::queue: {
+            if (queue_.no_queue()) return false;
+            const bool done = queue_.finish();
+            if (fault_ == PrinterStatus::ready) reason_ = queue_.reason();
+            return done;
+        }
+    }
+    return false;
 }
 
 void PrinterPort::close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    // A spooler that stopped taking bytes may never end: it is left to itself rather
-    // than waited for, so the program can still end.
-    if (spooler_ > 0 && !stuck_) {
-        while (waitpid(spooler_, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        spooler_ = 0;
+    if (closed_ || !opened_) {
+        closed_ = true;
+        return;
     }
+    flush();
+    const bool printed = (destination_.kind == PrinterDestination::file && fd_ < 0) ? false : finish();
+    closed_ = true;
+    if (printed && fault_ == PrinterStatus::ready) return;
+    keep_unprinted_job(job_, reason_.empty() ? std::string("the printer failed") : reason_);
 }
 
-bool PrinterPort::open() {
-    // A spooler or reader that goes away must be a write error, not the end of us.
-    std::signal(SIGPIPE, SIG_IGN);
-    if (destination_.kind == PrinterDestination::file) {
-        fd_ = ::open(destination_.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
-    } else if (!start_spooler()) {
-        return false;
-    }
-    if (fd_ < 0) return false;
-    // A pipe or a device can stay busy for ever; writes that would wait are waited for
-    // with a limit instead. Files on disk never wait.
-    struct stat info {};
-    if (fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode)) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    return true;
-}
-
-bool PrinterPort::start_spooler() {
-    const std::vector<std::string>& arguments = destination_.argv;
-    if (arguments.empty()) return false;
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    // The spooler's own messages ("request id is ...") stay off the screen.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(ends[0]);
-    if (failed != 0) {
-        ::close(ends[1]);
-        return false;
-    }
-    fd_ = ends[1];
-    spooler_ = pid;
-    return true;
-}
-
-PrinterStatus printer_send(std::string_view bytes) {
-    if (bytes.empty()) return PrinterStatus::ready;
+PrinterOutcome printer_send(std::string_view bytes) {
+    if (bytes.empty()) return {};
     if (the_port == nullptr) {
-        the_port = new PrinterPort(
-            printer_destination(settings().printer, settings().printer_set, default_print_queue_exists()));
+        the_port = new PrinterPort(printer_destination(settings().printer, settings().printer_set),
+                                   program_name() + " report");
         at_exit(close_the_port);
+        at_hand_over(flush_the_port);
     }
     return the_port->send(bytes);
 }

@@ -1,19 +1,26 @@
-// The first parallel printer port: the destination ZENOLA_PRINTER names (a file or device
-// path, appended to; or "|program args...", a spooler fed through a pipe), opened at the
-// first byte and kept open until the program ends. Bytes are handed on as they are sent;
-// a fault is reported as the printer status it stands for.
+// The first parallel printer port. Where its bytes go is the destination ZENOLA_PRINTER
+// names: a file or device path (appended to), "|program args..." (a spooler fed through a
+// pipe), or, with no setting, the system's default print queue. What one program prints
+// is one job: its destination is opened at the first byte and the job ends when the
+// program does. Bytes are handed on a line at a time; a fault is reported as the printer
+// status it stands for. Nothing printed is lost: a job the destination did not take whole
+// (at open, while printing, or when it ended) is kept in the unprinted folder and the user
+// is told where.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/print_queue.h"
+#include "platform/printer_status.h"
+#include "platform/spooler.h"
+
 namespace zenola::platform {
 
-enum class PrinterStatus { ready, time_out, out_of_paper, io_error };
-
 struct PrinterDestination {
-    enum Kind { file, spooler } kind = file;
+    enum Kind { file, spooler, queue } kind = file;
     std::string path;                // file: where the bytes are appended
     std::vector<std::string> argv;   // spooler: the program and its arguments
     bool operator==(const PrinterDestination&) const = default;
@@ -21,46 +28,63 @@ struct PrinterDestination {
 
 // The destination of a setting. "|program args..." is split on blanks into an argument
 // vector (no shell ever sees it); any other text is a path. With no setting (or an empty
-// one): the default print queue through `lp` when `queue_available` (lp is installed and
-// has a destination), else LPT1.PRN here.
-PrinterDestination printer_destination(const std::string& setting, bool set, bool queue_available);
-
-// lp is installed and has somewhere to send a job: LPDEST or PRINTER names a queue, or
-// lpstat reports a system default destination.
-bool default_print_queue_exists();
+// one): the default print queue.
+PrinterDestination printer_destination(const std::string& setting, bool set);
 
 // How long a printer may refuse to take the next byte (a spooler that does not read, a
-// device that is offline) before the send is a time-out, as a parallel port's busy line is.
+// device that is offline, a FIFO nobody opens) before the send is a time-out, as a
+// parallel port's busy line is; and how long a spooler is waited for when the job ends.
 inline constexpr int printer_busy_limit_ms = 30'000;
 
-// One open destination. Opened at the first byte; closing a spooler's input ends the job
-// and waits for the spooler, which then submits it.
+// What a send did: the status, and how many bytes of the job the destination has taken
+// so far (on a fault, the byte at that offset is the one refused).
+struct PrinterOutcome {
+    PrinterStatus status = PrinterStatus::ready;
+    std::uint64_t taken = 0;
+};
+
 class PrinterPort {
 public:
-    explicit PrinterPort(PrinterDestination destination, int busy_limit_ms = printer_busy_limit_ms)
-        : destination_(std::move(destination)), busy_limit_ms_(busy_limit_ms) {}
+    explicit PrinterPort(PrinterDestination destination, std::string title = "report",
+                         int busy_limit_ms = printer_busy_limit_ms)
+        : destination_(std::move(destination)), title_(std::move(title)), busy_limit_ms_(busy_limit_ms) {}
     ~PrinterPort() { close(); }
     PrinterPort(const PrinterPort&) = delete;
     PrinterPort& operator=(const PrinterPort&) = delete;
 
-    PrinterStatus send(std::string_view bytes);
+    // Takes bytes of the job, and hands on every whole line held.
+    PrinterOutcome send(std::string_view bytes);
+    // Hands on what is held of a line.
+    PrinterOutcome flush();
+    // Ends the job: the rest is handed on, the destination closed (a spooler waited for
+    // at most the busy limit, then ended), and a job not printed whole is kept.
     void close();
 
+    // Why the job was not printed whole ("" while it goes well).
+    const std::string& reason() const { return reason_; }
+
 private:
-    bool open();
-    bool start_spooler();
+    PrinterStatus open();
+    PrinterStatus deliver(std::string_view bytes, std::size_t& taken);
+    PrinterOutcome hand_on(std::size_t up_to);
+    bool finish();
 
     PrinterDestination destination_;
+    std::string title_;
     int busy_limit_ms_;
-    int fd_ = -1;
-    int spooler_ = 0;  // process id of the spooler, 0 when none
-    bool stuck_ = false;  // the destination timed out: it is not waited for when closed
+    bool opened_ = false;
+    bool closed_ = false;
+    std::string job_;            // every byte of the job, kept until it is known printed
+    std::size_t delivered_ = 0;  // job_[0, delivered_) taken by the destination
+    PrinterStatus fault_ = PrinterStatus::ready;  // the destination failed: nothing more goes to it
+    std::string reason_;         // why the job is not printed
+    int fd_ = -1;                // file destination
+    Spooler spooler_;
+    PrintQueueJob queue_;
 };
 
-// The status after sending `bytes` to the session's printer: ready, or the fault met
-// (bytes before the fault have reached the destination). A destination that cannot be
-// opened, or that takes no byte for printer_busy_limit_ms, is a time-out, a full disk out
-// of paper, any other failure (a spooler that died included) an I/O error.
-PrinterStatus printer_send(std::string_view bytes);
+// Sends bytes to the session's printer (a port opened at the first byte, closed when the
+// program ends and flushed when a child takes over).
+PrinterOutcome printer_send(std::string_view bytes);
 
 }  // namespace zenola::platform

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,11 +31,14 @@ std::string process_name;
 bool session_owner = false;
 bool terminal_taken = false;
 std::vector<void (*)()> exit_actions;
-std::string farewell;
+std::vector<void (*)()> hand_over_actions;
+constexpr int most_signal_actions = 4;
+void (*signal_actions[most_signal_actions])() = {};
 
 // Kept in plain arrays so the signal handler can remove the files without allocating.
 char machine_path[4096];
 char machine_folder[4096];
+char notices_path[4096];  // the lines told for after the session, one per line
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -59,15 +63,39 @@ Settings read_settings() {
 
 void remove_machine_files() {
     if (!session_owner) return;
+    if (notices_path[0] != '\0') unlink(notices_path);
     if (machine_path[0] != '\0') unlink(machine_path);
     if (machine_folder[0] != '\0') rmdir(machine_folder);
 }
 
 // Signals that end the process: the terminal is restored and the machine removed,
 // then the signal is raised again with its default action so the parent sees it.
+// Copies the told lines to standard error; async-signal-safe, so a signal's way out
+// tells them too.
+void repeat_notices() {
+    if (!session_owner || notices_path[0] == '\0') return;
+    const int fd = open(notices_path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t n = write(STDERR_FILENO, buffer + done, static_cast<std::size_t>(got - done));
+            if (n <= 0) break;
+            done += n;
+        }
+    }
+    close(fd);
+    unlink(notices_path);
+}
+
 void on_fatal_signal(int signal_number) {
     forward_signal_to_child(signal_number);
+    for (auto action : signal_actions) {
+        if (action != nullptr) action();
+    }
     if (terminal_taken) terminal::restore_after_signal();
+    repeat_notices();
     remove_machine_files();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
@@ -113,6 +141,8 @@ bool attach_machine() {
         return false;
     }
     shared_machine = machine;
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    std::snprintf(notices_path, sizeof notices_path, "%snotices", folder.c_str());
     return true;
 }
 
@@ -126,6 +156,7 @@ void create_machine() {
     const std::string path = folder + "/machine";
     std::snprintf(machine_folder, sizeof machine_folder, "%s", folder.c_str());
     std::snprintf(machine_path, sizeof machine_path, "%s", path.c_str());
+    std::snprintf(notices_path, sizeof notices_path, "%s/notices", folder.c_str());
     session_owner = true;
 
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -178,7 +209,35 @@ bool owns_session() { return session_owner; }
 
 void at_exit(void (*action)()) { exit_actions.push_back(action); }
 
-void set_farewell(std::string text) { farewell = std::move(text); }
+void at_hand_over(void (*action)()) { hand_over_actions.push_back(action); }
+
+void hand_over() {
+    for (auto action : hand_over_actions) action();
+}
+
+void at_fatal_signal(void (*action)()) {
+    for (auto& slot : signal_actions) {
+        if (slot == nullptr || slot == action) {
+            slot = action;
+            return;
+        }
+    }
+}
+
+void tell_after_session(std::string_view line) {
+    std::string text(line);
+    text += '\n';
+    const int fd = notices_path[0] == '\0' ? -1 : open(notices_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // One write, so lines told by different programs never mix; with no session to hold
+    // it, the line is told at once.
+    const int target = fd >= 0 ? fd : STDERR_FILENO;
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = write(target, text.data() + done, text.size() - done);
+        if (n <= 0 && errno != EINTR) break;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0) close(fd);
+}
 
 void exit_process(int status) {
     static bool exiting = false;
@@ -188,9 +247,10 @@ void exit_process(int status) {
         if (shared_machine->scripted) {
             finish_scripted_run(*shared_machine, session_owner);
         } else if (terminal_taken) {
-            terminal::leave(*shared_machine, session_owner, farewell);
+            terminal::leave(*shared_machine, session_owner);
             terminal_taken = false;
         }
+        repeat_notices();
         remove_machine_files();
     }
     std::fflush(nullptr);

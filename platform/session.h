@@ -34,10 +34,20 @@ bool owns_session();  // this process created the machine (the session's first p
 // it, and exits with `status`. Every way out of a program ends here.
 [[noreturn]] void exit_process(int status);
 
-// A line for the user's own screen when the session's terminal is given back (the fatal
-// error report of the session's first program, which would otherwise go with the
-// alternate screen it stood on). Nothing in a scripted run or in a child.
-void set_farewell(std::string text);
+// A line for the user to read once the suite has left the screen (a report kept instead
+// of printed, a fatal error report): any program of the session may tell one; the
+// session's first program writes them all, in order, on standard error after it gave the
+// terminal back, and before dying of a signal too.
+void tell_after_session(std::string_view line);
+
+// Things to do before a child takes over (printer lines still held to hand on), so what
+// the child does comes after them. Run in registration order by run_child.
+void at_hand_over(void (*action)());
+void hand_over();
+
+// Things to undo when a signal ends the process (a spooler to end): each must be
+// async-signal-safe. Run before the terminal is restored.
+void at_fatal_signal(void (*action)());
 
 // Things that must be undone before the process ends (a spooler to close, a sound
 // device to drain). Run in registration order by exit_process, never from a signal.

@@ -158,11 +158,10 @@ void enter(Machine& m, bool first) {
     t.cursor_visible = 0;
 }
 
-void leave(Machine& m, bool first, std::string_view farewell) {
+void leave(Machine& m, bool first) {
     if (first && on_alternate_screen) {
         on_alternate_screen = 0;
         write_all(leave_alternate_screen, sizeof leave_alternate_screen - 1);
-        if (!farewell.empty()) send(std::string(farewell) + "\r\n");
         m.terminal.shown_valid = 0;
     }
     raw_mode::give_back(first);
@@ -203,6 +202,16 @@ void wait_for_key(Machine& m) {
     poll(&in, 1, timeout_ms);  // a resize interrupts it
     if (window_changed) draw(m);
     take_keys(m);
+}
+
+void hold_until_key(Machine& m) {
+    draw(m);
+    take_keys(m);
+    discard_keys(m);
+    const bool break_pending = m.break_flag != 0;
+    while (!key_waiting(m) && !(m.break_flag && !break_pending)) wait_for_key(m);
+    discard_keys(m);
+    if (!break_pending) m.break_flag = 0;  // the Ctrl+C that ended the wait was only for it
 }
 
 void wait_for_clock() {

@@ -17,7 +17,7 @@ bool available();
 void enter(Machine& m, bool first);
 // Puts the terminal back as it was found (the first program also leaves the alternate
 // screen and shows the cursor). Safe to call more than once.
-void leave(Machine& m, bool first, std::string_view farewell = {});
+void leave(Machine& m, bool first);
 // The same from a signal handler: only async-signal-safe calls.
 void restore_after_signal();
 
@@ -28,6 +28,9 @@ void show_cursor(Machine& m, bool visible);
 // Reads what the terminal has sent and decodes it into the keyboard queue (Ctrl+C sets
 // the break flag), sleeping in poll() while nothing arrives so waiting costs nothing.
 void wait_for_key(Machine& m);
+// Draws the screen, then waits until a key is pressed after this moment (or Ctrl+C),
+// and uses it up.
+void hold_until_key(Machine& m);
 // Sleeps until just past the next tick of the real clock (taking keys first).
 void wait_for_clock();
 

@@ -289,9 +289,17 @@ def break_in_child_case(pane):
 
 def error_report_case(pane):
     # No COMSPEC: shell fails with error 5 and the program ends through its error report,
-    # which stays readable on the user's screen after the session's screen is gone.
+    # which stays on the screen until a key, with nothing added, and is repeated on the
+    # user's screen after the session's screen is gone.
     pane.start("report", "TESTPARENT.EXE")
-    check(pane.wait_for_text("exit=0"), "error report: the program ends", "\n".join(pane.rows()))
+    if not check(pane.wait_for_text("Error 5  at pgm-ctr: "), "error report: shown", "\n".join(pane.rows())):
+        return
+    held = pane.rows()
+    time.sleep(2)
+    check(pane.rows() == held and pane.flag("alternate_on") == "1",
+          "the report stands, unchanged, on the session's screen two seconds later", "\n".join(pane.rows()))
+    pane.type("k")
+    check(pane.wait_for_text("exit=0"), "error report: the program ends at a key", "\n".join(pane.rows()))
     rows = pane.rows()
     at = [i for i, row in enumerate(rows) if row.startswith("Error 5  at pgm-ctr: ")]
     check(at != [] and rows[at[0] + 1] == "exit=0",

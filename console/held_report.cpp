@@ -1,0 +1,15 @@
+#include "console/held_report.h"
+
+#include "platform/backend.h"
+#include "platform/session.h"
+
+namespace zenola {
+
+void hold_report(std::string_view report) {
+    if (platform::machine().scripted) return;
+    platform::present();
+    platform::tell_after_session(report);
+    platform::hold_until_key();
+}
+
+}  // namespace zenola

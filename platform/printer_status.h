@@ -1,0 +1,8 @@
+// What a printer reports after taking bytes, as a parallel port's status lines do.
+#pragma once
+
+namespace zenola::platform {
+
+enum class PrinterStatus { ready, time_out, out_of_paper, io_error };
+
+}  // namespace zenola::platform
