@@ -20,20 +20,24 @@ def run(programs, work, home, key, name):
     command = "env HOME=%s ZENOLA_SOUND=%s %s 2>%s; tmux wait-for -S %s" % (
         home, log, os.path.join(programs, "TESTSOUND.EXE"), err, session)
     env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_") and k != "TMUX"}
-    subprocess.run(["tmux", "new-session", "-d", "-s", session, "-x", "80", "-y", "25", command], env=env, check=True)
+    # A tmux server of the test's own: another test's server (or the user's) coming and going
+    # cannot take this one's window with it. The pane's own `tmux wait-for` finds it through
+    # the TMUX entry tmux sets there.
+    tmux = ["tmux", "-S", os.path.join(work, "tmux.socket"), "-f", "/dev/null"]
+    subprocess.run(tmux + ["new-session", "-d", "-s", session, "-x", "80", "-y", "25", command], env=env, check=True)
     try:
         deadline = time.time() + 10
-        while "CASE?" not in subprocess.run(["tmux", "capture-pane", "-p", "-t", session], capture_output=True,
+        while "CASE?" not in subprocess.run(tmux + ["capture-pane", "-p", "-t", session], capture_output=True,
                                               text=True).stdout:
             if time.time() > deadline:
                 raise SystemExit("FAIL: TESTSOUND.EXE did not come up in tmux")
             time.sleep(0.05)
         started = time.monotonic()
-        subprocess.run(["tmux", "send-keys", "-t", session, key], check=True)
-        subprocess.run(["timeout", "20", "tmux", "wait-for", session], check=True)
+        subprocess.run(tmux + ["send-keys", "-t", session, key], check=True)
+        subprocess.run(["timeout", "20"] + tmux + ["wait-for", session], check=True)
         elapsed = time.monotonic() - started
     finally:
-        subprocess.run(["tmux", "kill-session", "-t", session], stderr=subprocess.DEVNULL)
+        subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
     with open(log) as f:
         lines = f.read().splitlines()
     with open(err) as f:
