@@ -35,7 +35,7 @@ struct LookAngleVariables {
     // One satellite's computation; each call overwrites the last.
     Single satellite_longitude = 0;  // degrees west, from the catalogue entry
     Single longitude_difference = 0;  // radians, positive when the satellite lies west
-    Single azimuth_offset = 0;        // radians from due south, positive towards the west
+    Single azimuth_offset = 0;        // radians from due south, positive towards the west, (-pi, pi]
     Single azimuth_radians = 0;
     Single elevation_tangent = 0;
     Single true_azimuth = 0;  // degrees

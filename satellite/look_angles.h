@@ -16,7 +16,9 @@ inline constexpr double earth_to_orbit_radius = 0.151256;
 // Reads site_latitude and site_longitude (radians), degrees_per_radian,
 // magnetic_declination and satellite_longitude; writes the intermediate values, the three
 // angles and their texts. Every step is stored as a single; within a step the arithmetic
-// and trigonometry run in extended precision.
+// and trigonometry run in extended precision. Both azimuths run clockwise from north in
+// [0, 360), the magnetic one being the true azimuth less the declination (east positive);
+// the elevation is negative exactly when the satellite is below the site's horizon.
 void compute_look_angles(LookAngleVariables& v);
 
 // The first 7 characters of the number's free-format text: the value cut, not rounded,

@@ -8,31 +8,14 @@
 
 #include "satellite/catalogue.h"
 #include "satellite/site_position.h"
+#include "satellite/test_sites.h"
 
 namespace zenola::satellite {
 namespace {
 
-struct Dms {
-    Single degrees, minutes, seconds;
-};
-
-// The site as the calculator's site screen leaves it: combined and turned into radians.
-LookAngleVariables site(Dms latitude, Dms longitude, Single declination) {
-    LookAngleVariables v;
-    v.site_latitude = add_seconds(add_minutes(latitude.degrees, latitude.minutes), latitude.seconds);
-    v.site_longitude = add_seconds(add_minutes(longitude.degrees, longitude.minutes), longitude.seconds);
-    v.magnetic_declination = declination;
-    v.degrees_per_radian = degrees_per_radian_of_written_pi();
-    v.site_latitude = to_radians(v.site_latitude, v.degrees_per_radian);
-    v.site_longitude = to_radians(v.site_longitude, v.degrees_per_radian);
-    return v;
-}
-
-LookAngleVariables look_at(LookAngleVariables v, Single satellite_longitude) {
-    v.satellite_longitude = satellite_longitude;
-    compute_look_angles(v);
-    return v;
-}
+using test_sites::Dms;
+using test_sites::look_at;
+using test_sites::site;
 
 // A value given to seven significant digits: the computed single must round to it.
 void expect_seven_digits(Single computed, double given, const char* what) {
@@ -54,11 +37,12 @@ struct Row {
 TEST(LookAngles, FiveSatellitesFromForty_NinetyWithWestDeclination) {
     const LookAngleVariables at = site({40, 0, 0}, {90, 0, 0}, -4);
     const Row rows[] = {
-        {69, 38.89605, " 38.896", 149.1549, " 149.15", 145.1549, " 145.15"},
-        {91, 43.71290, " 43.712", 181.5555, " 181.55", 177.5555, " 177.55"},
-        {117.5, 35.75288, " 35.752", 219.0025, " 219.00", 215.0025, " 215.00"},
-        {134, 25.59872, " 25.598", 236.3512, " 236.35", 232.3512, " 232.35"},
-        {143, 19.24254, " 19.242", 244.1555, " 244.15", 240.1555, " 240.15"},
+        // A west declination puts the compass bearing east of the true one.
+        {69, 38.89605, " 38.896", 149.1549, " 149.15", 153.1549, " 153.15"},
+        {91, 43.71290, " 43.712", 181.5555, " 181.55", 185.5555, " 185.55"},
+        {117.5, 35.75288, " 35.752", 219.0025, " 219.00", 223.0025, " 223.00"},
+        {134, 25.59872, " 25.598", 236.3512, " 236.35", 240.3512, " 240.35"},
+        {143, 19.24254, " 19.242", 244.1555, " 244.15", 248.1555, " 248.15"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.satellite_longitude);
@@ -86,10 +70,12 @@ TEST(LookAngles, EdgeSitesOfTheFormulas) {
         {"east of a site at 60", {45, 0, 0}, {60, 0, 0}, 69, 37.39725, 192.6252, " 37.397", " 192.62"},
         {"on the site's own meridian, cut not rounded", {40, 0, 0}, {91, 0, 0}, 91, 43.72453, 179.99995,
          " 43.724", " 179.99"},
-        {"southern site: elevation turned over", {-40, 0, 0}, {90, 0, 0}, 134, -25.59875, 123.6488, "-25.598",
-         " 123.64"},
-        {"more than 90 degrees of longitude away", {40, 0, 0}, {10, 0, 0}, 143, 38.31216, 120.9388, " 38.312",
-         " 120.93"},
+        {"southern site: above the horizon, to the north-west", {-40, 0, 0}, {90, 0, 0}, 134, 25.59875, 303.6488,
+         " 25.598", " 303.64"},
+        {"southern site on its own meridian: due north, a hair east", {-40, 0, 0}, {91, 0, 0}, 91, 43.72459,
+         4.753146e-05, " 43.724", " .00004"},
+        {"more than 90 degrees of longitude away: below the horizon", {40, 0, 0}, {10, 0, 0}, 143, -38.31216,
+         300.9388, "-38.312", " 300.93"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -108,33 +94,32 @@ TEST(LookAngles, EdgeSitesOfTheFormulas) {
     }
 }
 
-TEST(LookAngles, NorthernAndSouthernSitesMirrorEachOther) {
-    const LookAngleVariables north = look_at(site({40, 0, 0}, {90, 0, 0}, 0), 134);
-    const LookAngleVariables south = look_at(site({-40, 0, 0}, {90, 0, 0}, 0), 134);
-    EXPECT_NEAR(south.elevation_angle, -north.elevation_angle, 0.0001);
-    EXPECT_NEAR(south.true_azimuth, 360 - north.true_azimuth, 0.0001);
-}
-
-TEST(LookAngles, AzimuthNeverLeavesNinetyToTwoSeventy) {
-    // No quadrant correction: whatever the site, the true azimuth stays strictly inside.
-    for (Single latitude : {-80.0f, -10.0f, 1.0f, 40.0f, 89.0f}) {
-        for (Single longitude : {0.0f, 69.0f, 100.0f, 200.0f, 300.0f}) {
-            const LookAngleVariables at = site({latitude, 0, 0}, {longitude, 0, 0}, 0);
-            for (const CatalogueEntry& entry : c_band_catalogue) {
-                const LookAngleVariables v = look_at(at, entry.satellite_longitude);
-                EXPECT_GT(v.true_azimuth, 90) << latitude << " " << longitude << " " << entry.satellite_name;
-                EXPECT_LT(v.true_azimuth, 270) << latitude << " " << longitude << " " << entry.satellite_name;
-            }
-        }
+TEST(LookAngles, CompassBearingIsTheTrueAzimuthLessAnEastDeclination) {
+    // From 40, 90 SPACENET 2 stands at true azimuth 149.1549072265625.
+    const Single true_azimuth = 149.1549072265625f;
+    const struct {
+        Single declination;
+        double magnetic_azimuth;
+        const char* text;
+    } cases[] = {
+        {15, 134.1549, " 134.15"},
+        {-149, 298.1549, " 298.15"},
+        {149.1f, 0.05490112, " .05490"},           // a short text, as for any angle below 0.1
+        {149.2f, 359.9549, " 359.95"},             // below 0, brought back into the turn
+        {true_azimuth, 0, " 0"},                    // due magnetic north
+        {true_azimuth - 360, 0, " 0"},              // a full turn is 0, not 360
+        // One single east of the true azimuth: a hair below 0, which a full turn added
+        // rounds to 360, and 360 is 0.
+        {std::nextafter(true_azimuth, 360.0f), 0, " 0"},
+        {-400, 189.1549, " 189.15"},                // more than a turn west
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declination);
+        const LookAngleVariables v = look_at(site({40, 0, 0}, {90, 0, 0}, c.declination), 69);
+        ASSERT_EQ(v.true_azimuth, true_azimuth);
+        EXPECT_NEAR(v.magnetic_azimuth, c.magnetic_azimuth, 0.00005);
+        EXPECT_EQ(v.magnetic_azimuth_text, c.text);
     }
-}
-
-TEST(LookAngles, DeclinationIsAddedAsEntered) {
-    const LookAngleVariables east = look_at(site({40, 0, 0}, {90, 0, 0}, 12.5), 69);
-    EXPECT_EQ(east.magnetic_azimuth, Single(Extended(12.5f) + Extended(east.true_azimuth)));
-    const LookAngleVariables west = look_at(site({40, 0, 0}, {90, 0, 0}, -149), 69);
-    EXPECT_NEAR(west.magnetic_azimuth, 0.1549, 0.0001);
-    EXPECT_EQ(west.magnetic_azimuth_text, " .15490");
 }
 
 TEST(LookAngles, ZeroDivisorsGiveTheLimitsNotAnError) {
@@ -144,15 +129,33 @@ TEST(LookAngles, ZeroDivisorsGiveTheLimitsNotAnError) {
     LookAngleVariables equator = site({-0.0625f, 0, 224.89f}, {90, 0, 0}, 0);
     ASSERT_EQ(equator.site_latitude, 0);
 
-    // On the equator a satellite to the west stands due west, one to the east due east.
+    // On the equator the elevation follows from the central angle g between the site and
+    // the point under the satellite: tan(el) = (cos g - 0.151256) / sin g.
+    const auto elevation_at = [](double degrees_apart) {
+        const double g = degrees_apart * 3.14159265358979 / 180;
+        return std::atan((std::cos(g) - 0.151256) / std::sin(g)) * 180 / 3.14159265358979;
+    };
+    // A satellite to the west stands due west, one to the east due east.
     const LookAngleVariables west = look_at(equator, 134);
     EXPECT_NEAR(west.true_azimuth, 270, 0.0001);
+    EXPECT_NEAR(west.elevation_angle, elevation_at(134 - 90), 0.001);
     const LookAngleVariables east = look_at(equator, 69);
     EXPECT_NEAR(east.true_azimuth, 90, 0.0001);
-    // Elevation from the central angle: tan(el) = (cos g - 0.151256) / sin g.
-    const double g = (134.0 - 90.0) * 3.14159265358979 / 180;
-    EXPECT_NEAR(west.elevation_angle, std::atan((std::cos(g) - 0.151256) / std::sin(g)) * 180 / 3.14159265358979,
-                0.001);
+    // So do those more than 90 degrees away, below the horizon; a latitude of -0 is the
+    // equator too.
+    for (Single latitude : {0.0f, -0.0f}) {
+        SCOPED_TRACE(latitude);
+        LookAngleVariables far = equator;
+        far.site_latitude = latitude;
+        far.site_longitude = to_radians(-40, far.degrees_per_radian);
+        const LookAngleVariables far_west = look_at(far, 69);
+        EXPECT_NEAR(far_west.true_azimuth, 270, 0.0001);
+        EXPECT_NEAR(far_west.elevation_angle, elevation_at(69 + 40), 0.001);
+        far.site_longitude = to_radians(180, far.degrees_per_radian);
+        const LookAngleVariables far_east = look_at(far, 69);
+        EXPECT_NEAR(far_east.true_azimuth, 90, 0.0001);
+        EXPECT_NEAR(far_east.elevation_angle, elevation_at(180 - 69), 0.001);
+    }
 
     // Exactly under a satellite: straight up, on the meridian.
     LookAngleVariables under = equator;
@@ -203,6 +206,9 @@ TEST(LookAngles, NoAnswerEndsTheProgram) {
                     for (const std::string& text : {v.elevation_text, v.true_azimuth_text, v.magnetic_azimuth_text}) {
                         EXPECT_LE(text.size(), 7u) << latitude << " " << longitude << " " << declination;
                         EXPECT_FALSE(text.empty());
+                    }
+                    for (Single azimuth : {v.true_azimuth, v.magnetic_azimuth}) {
+                        EXPECT_TRUE(azimuth >= 0 && azimuth < 360) << latitude << " " << longitude << " " << declination;
                     }
                 }
             }
