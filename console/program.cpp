@@ -63,8 +63,8 @@ int start_failure_error(int start_errno, const std::string& path) {
 
 }  // namespace
 
-void start_program(std::string_view name) {
-    platform::start_session(name);
+void start_program(std::string_view name, platform::SessionRole role) {
+    platform::start_session(name, role);
     // A program starts at the cursor its parent left, but with no scroll held back: that
     // belonged to the parent's last print.
     platform::machine().cursor.pending_wrap = 0;

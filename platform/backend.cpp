@@ -17,6 +17,7 @@ void show_cursor(bool visible) {
 }
 
 void wait_for_key() {
+    end_if_output_failed();  // a tone log that failed while the program drew
     Machine& m = machine();
     if (m.scripted) {
         scripted_wait_for_key(m);

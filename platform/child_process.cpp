@@ -26,6 +26,8 @@ void forward_signal_to_child(int signal_number) {
 
 int run_child(const std::string& path, const std::vector<std::string>& arguments) {
     Machine& m = machine();
+    const std::uint8_t own_depth = m.nesting.depth;
+    if (own_depth >= nesting_limit) return ENOMEM;  // as a PC out of memory for one more program
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -55,7 +57,9 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
     hand_over();
     if (!m.scripted) terminal::hand_to_child(m, true);
     pid_t child = 0;
-    const int start_error = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv.data(), environ);
+    m.nesting.depth = static_cast<std::uint8_t>(own_depth + 1);
+    m.nesting.start_refused = 0;
+    int start_error = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (start_error == 0) {
         running_child = child;
@@ -64,11 +68,16 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
         }
         running_child = 0;
     }
+    m.nesting.depth = own_depth;
+    if (m.nesting.start_refused) {
+        m.nesting.start_refused = 0;
+        if (start_error == 0) start_error = ENOMEM;
+    }
     if (!m.scripted) terminal::hand_to_child(m, false);
 
     sigaction(SIGINT, &old_interrupt, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
-    if (m.script.exhausted) exit_process(3);
+    if (m.nesting.ending_status != 0) exit_process(m.nesting.ending_status);
     return start_error;
 }
 

@@ -10,7 +10,10 @@ namespace zenola::platform {
 // Runs the program at `path` with `arguments` (argv[1..]) and the current environment,
 // and waits until it has ended. Returns 0, or the errno of a start that failed. While
 // the child runs, Ctrl+C and Ctrl+\ are the child's alone. When a scripted session ran
-// out of keys inside the child, this process ends at once with status 3 as well.
+// out of keys inside the child, this process ends at once with status 3 as well, and
+// with status 1 when an output of the session failed there. A child that would nest
+// deeper than nesting_limit is not started, and like a child that refused to run in this
+// session (the session's first program started again) gives ENOMEM.
 int run_child(const std::string& path, const std::vector<std::string>& arguments);
 
 // Passes a terminating signal on to the running child, if any (async-signal-safe).

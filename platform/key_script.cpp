@@ -29,50 +29,45 @@ std::string byte_label(std::uint8_t code) {
 
 }  // namespace
 
+std::variant<ReadKey, KeyScriptError> read_scripted_key(std::string_view text) {
+    const auto byte = static_cast<std::uint8_t>(text[0]);
+    if (byte == '\n') return ReadKey{{{13, 28}, false, "{Enter}"}, 1};
+    if (byte != '{') return ReadKey{{{byte, 0}, false, byte_label(byte)}, 1};
+    if (text.substr(0, 3) == "{{}") return ReadKey{{{'{', 0}, false, "\"{\""}, 3};
+    const std::size_t close = text.find('}', 1);
+    if (close == std::string_view::npos || close > 12) {
+        return KeyScriptError{0, "a '{' that opens no key name (write {{} for a brace)"};
+    }
+    const std::string_view name = text.substr(1, close - 1);
+    std::string label(text.substr(0, close + 1));
+    const std::size_t length = close + 1;
+    if (name == "Break") return ReadKey{{{0, 0}, true, std::move(label)}, length};
+    if (name.size() >= 2 && name[0] == '#') {
+        unsigned code = 0;
+        const auto [end, fault] = std::from_chars(name.data() + 1, name.data() + name.size(), code);
+        if (fault != std::errc{} || end != name.data() + name.size() || code > 255) {
+            return KeyScriptError{0, "{#N} needs a character code from 0 to 255: " + label};
+        }
+        return ReadKey{{{static_cast<std::uint8_t>(code), 0}, false, std::move(label)}, length};
+    }
+    for (const auto& key : named_keys) {
+        if (key.name == name) return ReadKey{{{key.character, key.scan}, false, std::move(label)}, length};
+    }
+    return KeyScriptError{0, "unknown key name " + label};
+}
+
 std::variant<std::vector<ScriptedKey>, KeyScriptError> parse_key_script(std::string_view script) {
     std::vector<ScriptedKey> keys;
     std::size_t i = 0;
     while (i < script.size()) {
-        const auto byte = static_cast<std::uint8_t>(script[i]);
-        if (byte == '\n') {
-            keys.push_back({{13, 28}, false, "{Enter}"});
-            ++i;
-            continue;
+        auto read = read_scripted_key(script.substr(i));
+        if (auto* fault = std::get_if<KeyScriptError>(&read)) {
+            fault->offset += i;
+            return *fault;
         }
-        if (byte != '{') {
-            keys.push_back({{byte, 0}, false, byte_label(byte)});
-            ++i;
-            continue;
-        }
-        if (script.substr(i, 3) == "{{}") {
-            keys.push_back({{'{', 0}, false, "\"{\""});
-            i += 3;
-            continue;
-        }
-        const std::size_t close = script.find('}', i + 1);
-        if (close == std::string_view::npos || close - i > 12) {
-            return KeyScriptError{i, "a '{' that opens no key name (write {{} for a brace)"};
-        }
-        const std::string_view name = script.substr(i + 1, close - i - 1);
-        const std::string label(script.substr(i, close - i + 1));
-        if (name == "Break") {
-            keys.push_back({{0, 0}, true, label});
-        } else if (name.size() >= 2 && name[0] == '#') {
-            unsigned code = 0;
-            const auto [end, fault] = std::from_chars(name.data() + 1, name.data() + name.size(), code);
-            if (fault != std::errc{} || end != name.data() + name.size() || code > 255) {
-                return KeyScriptError{i, "{#N} needs a character code from 0 to 255: " + label};
-            }
-            keys.push_back({{static_cast<std::uint8_t>(code), 0}, false, label});
-        } else {
-            const NamedKey* found = nullptr;
-            for (const auto& key : named_keys) {
-                if (key.name == name) found = &key;
-            }
-            if (found == nullptr) return KeyScriptError{i, "unknown key name " + label};
-            keys.push_back({{found->character, found->scan}, false, label});
-        }
-        i = close + 1;
+        auto& key = std::get<ReadKey>(read);
+        keys.push_back(std::move(key.key));
+        i += key.length;
     }
     return keys;
 }

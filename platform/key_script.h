@@ -22,6 +22,22 @@ struct KeyScriptError {
     std::string message;
 };
 
+// The longest key script a session reads: far more than any session types, and small
+// enough that a script named by mistake (a log, a device) is refused, not read forever.
+inline constexpr std::size_t max_key_script_bytes = std::size_t{1} << 20;
+
+// The longest text one key takes in a script: a brace, a name of up to 11 bytes, a brace.
+inline constexpr std::size_t max_key_text_bytes = 13;
+
+// One key read from the start of `text` (not empty) and how many bytes it took, or the
+// fault at the start of `text` (offset 0). `text` runs to the end of the script or holds
+// at least max_key_text_bytes, so a key name is never judged on part of it.
+struct ReadKey {
+    ScriptedKey key;
+    std::size_t length;
+};
+std::variant<ReadKey, KeyScriptError> read_scripted_key(std::string_view text);
+
 // Reads a whole key script. A brace that opens no known name is an error rather than
 // a guess, so that a typing slip in a script never silently presses other keys.
 std::variant<std::vector<ScriptedKey>, KeyScriptError> parse_key_script(std::string_view script);

@@ -14,6 +14,10 @@ inline constexpr int screen_columns = 80;
 inline constexpr int scrolling_rows = 24;      // rows 1..24 scroll; row 25 never does
 inline constexpr std::uint8_t text_attribute = 7;  // light grey on black, all session long
 inline constexpr int key_queue_capacity = 64;
+// How deep programs of one session may run inside one another: the launcher, its command
+// interpreter and a tool are 3, so 8 leaves room for an interactive interpreter or two
+// and stops a command interpreter that runs itself long before it multiplies processes.
+inline constexpr int nesting_limit = 8;
 
 struct Cell {
     std::uint8_t code = ' ';
@@ -75,6 +79,17 @@ struct ScriptState {
     std::uint8_t exhausted = 0;      // the script ran out while a program waited for a key
 };
 
+// The programs of the session as they run inside one another, and the end of a session
+// that a child decided for all of them.
+struct Nesting {
+    std::uint8_t depth = 1;          // how deep the program running now is (the first one: 1)
+    std::uint8_t start_refused = 0;  // the child last started refused to run in this session
+    // Non-zero: the exit status every program of the session ends with as soon as its
+    // child returns (3 for a used-up key script, 1 for an output that can no longer be
+    // written).
+    std::uint8_t ending_status = 0;
+};
+
 struct Machine {
     std::uint32_t magic = 0;
     std::uint32_t version = 0;
@@ -95,10 +110,11 @@ struct Machine {
     std::int64_t monotonic_origin_ns = 0;
 
     ScriptState script;
+    Nesting nesting;
     TerminalState terminal;
 };
 
 inline constexpr std::uint32_t machine_magic = 0x5A454E4F;  // "ZENO"
-inline constexpr std::uint32_t machine_version = 1;
+inline constexpr std::uint32_t machine_version = 2;
 
 }  // namespace zenola::platform

@@ -5,8 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,8 @@
 
 #include "platform/calendar.h"
 #include "platform/child_process.h"
+#include "platform/machine_file.h"
+#include "platform/output_file.h"
 #include "platform/scripted.h"
 #include "platform/terminal.h"
 
@@ -34,6 +37,13 @@ std::vector<void (*)()> exit_actions;
 std::vector<void (*)()> hand_over_actions;
 constexpr int most_signal_actions = 4;
 void (*signal_actions[most_signal_actions])() = {};
+// Outputs opened at the start only to check them, held for the program's life.
+std::vector<int> checked_outputs;
+
+// The first output failure of this process, written once by whichever thread met it.
+std::atomic<bool> output_failure_claimed{false};
+std::atomic<bool> output_failure_noted{false};
+std::string output_failure;
 
 // Kept in plain arrays so the signal handler can remove the files without allocating.
 char machine_path[4096];
@@ -54,11 +64,6 @@ Settings read_settings() {
     s.sound_path = environment("ZENOLA_SOUND");
     s.clock = environment("ZENOLA_CLOCK");
     return s;
-}
-
-[[noreturn]] void refuse_to_start(const std::string& why) {
-    std::fprintf(stderr, "%s: %s\n", process_name.c_str(), why.c_str());
-    std::_Exit(1);
 }
 
 void remove_machine_files() {
@@ -114,7 +119,7 @@ void install_signal_handlers() {
 std::int64_t virtual_clock_start(const std::string& setting) {
     if (!setting.empty()) {
         if (auto parsed = parse_clock_setting(setting)) return *parsed;
-        refuse_to_start("ZENOLA_CLOCK must read YYYY-MM-DD HH:MM:SS, not \"" + setting + "\"");
+        refuse_to_start(1, "ZENOLA_CLOCK must read YYYY-MM-DD HH:MM:SS, not \"" + shown_setting(setting) + "\"");
     }
     return host_local_seconds();
 }
@@ -124,26 +129,43 @@ Machine* map_machine(int fd) {
     return memory == MAP_FAILED ? nullptr : static_cast<Machine*>(memory);
 }
 
-// A child of the session: the machine its parent named, as the parent left it.
+// A child of the session: the machine its parent named, as the parent left it, when it
+// is safe and sound; none when no session is named or the one named has ended.
 bool attach_machine() {
     const std::string path = environment(machine_variable);
     if (path.empty()) return false;
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    Machine* machine = nullptr;
-    if (fstat(fd, &info) == 0 && info.st_size == static_cast<off_t>(sizeof(Machine))) machine = map_machine(fd);
-    close(fd);
-    if (machine == nullptr) return false;
-    if (machine->magic != machine_magic || machine->version != machine_version ||
-        machine->size != sizeof(Machine)) {
-        munmap(machine, sizeof(Machine));
-        return false;
+    auto attached = attach_machine_file(path);
+    if (auto* refusal = std::get_if<MachineFileRefusal>(&attached)) {
+        if (refusal->missing) return false;
+        refuse_to_start(1, "the session's machine file " + shown_setting(path) + " is refused: " + refusal->reason);
     }
-    shared_machine = machine;
+    shared_machine = std::get<Machine*>(attached);
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     std::snprintf(notices_path, sizeof notices_path, "%snotices", folder.c_str());
     return true;
+}
+
+// A program that runs only as its session's first program, started inside a session,
+// refuses; its parent's start of it fails, so nothing multiplies.
+void refuse_inside_a_session(Machine& m) {
+    m.nesting.start_refused = 1;
+    release_machine_file(shared_machine);
+    shared_machine = nullptr;
+    refuse_to_start(1, "runs only as the first program of a session, and one is running already");
+}
+
+// The output settings, checked before anything of the session exists: the printer's
+// file (opened by the printer when it prints) and the tone log.
+void check_outputs(const Settings& s) {
+    const auto check = [](const char* setting, const std::string& path) {
+        const OpenedOutput checked = check_output(path);
+        if (const auto* why = std::get_if<std::string>(&checked)) {
+            refuse_to_start(1, std::string(setting) + ": cannot write to " + shown_setting(path) + ": " + *why);
+        }
+        if (std::get<int>(checked) >= 0) checked_outputs.push_back(std::get<int>(checked));
+    };
+    if (!s.printer.empty() && s.printer.front() != '|') check("ZENOLA_PRINTER", s.printer);
+    if (!s.sound_path.empty()) check("ZENOLA_SOUND", s.sound_path);
 }
 
 // The session's first program: a fresh machine in a folder only this user can enter.
@@ -152,7 +174,7 @@ void create_machine() {
     if (base.empty() || access(base.c_str(), W_OK) != 0) base = environment("TMPDIR");
     if (base.empty() || access(base.c_str(), W_OK) != 0) base = "/tmp";
     std::string folder = base + "/zenola-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) refuse_to_start("cannot make a folder for the session in " + base);
+    if (mkdtemp(folder.data()) == nullptr) refuse_to_start(1, "cannot make a folder for the session in " + shown_setting(base));
     const std::string path = folder + "/machine";
     std::snprintf(machine_folder, sizeof machine_folder, "%s", folder.c_str());
     std::snprintf(machine_path, sizeof machine_path, "%s", path.c_str());
@@ -161,14 +183,12 @@ void create_machine() {
 
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 || ftruncate(fd, sizeof(Machine)) != 0) {
-        remove_machine_files();
-        refuse_to_start("cannot create the session's machine file " + path);
+        refuse_to_start(1, "cannot create the session's machine file " + shown_setting(path));
     }
     Machine* machine = map_machine(fd);
     close(fd);
     if (machine == nullptr) {
-        remove_machine_files();
-        refuse_to_start("cannot map the session's machine file");
+        refuse_to_start(1, "cannot map the session's machine file");
     }
     shared_machine = new (machine) Machine{};
     shared_machine->magic = machine_magic;
@@ -179,24 +199,34 @@ void create_machine() {
 
 }  // namespace
 
-void start_session(std::string_view program_name) {
+void start_session(std::string_view program_name, SessionRole role) {
     process_name = std::string(program_name);
     process_settings = read_settings();
     const bool scripted = process_settings.scripted();
     if (!scripted && !terminal::available()) {
-        refuse_to_start("needs a terminal to run in, or a key script named by ZENOLA_KEYS");
+        refuse_to_start(1, "needs a terminal to run in, or a key script named by ZENOLA_KEYS");
     }
-    if (!attach_machine()) {
+    if (attach_machine()) {
+        if (role == SessionRole::first_only) refuse_inside_a_session(*shared_machine);
+        if (shared_machine->scripted) {
+            open_key_script(process_settings, false);
+            open_transcript(process_settings);
+        }
+    } else {
+        // Every setting is checked before the session's folder is made, so that a refusal
+        // leaves nothing behind.
+        const std::int64_t clock_start = virtual_clock_start(process_settings.clock);
+        if (scripted) open_key_script(process_settings, true);
+        check_outputs(process_settings);
+        if (scripted) open_transcript(process_settings);
         create_machine();
         Machine& m = *shared_machine;
         m.scripted = scripted ? 1 : 0;
-        m.clock_start_seconds = virtual_clock_start(process_settings.clock);
+        m.clock_start_seconds = clock_start;
         m.monotonic_origin_ns = monotonic_nanoseconds();
     }
     install_signal_handlers();
-    if (shared_machine->scripted) {
-        start_scripted_run(*shared_machine, process_settings);
-    } else {
+    if (!shared_machine->scripted) {
         terminal::enter(*shared_machine, session_owner);
         terminal_taken = true;
     }
@@ -239,14 +269,52 @@ void tell_after_session(std::string_view line) {
     if (fd >= 0) close(fd);
 }
 
+void refuse_to_start(int status, const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n", process_name.c_str(), why.c_str());
+    remove_machine_files();
+    std::_Exit(status);
+}
+
+std::string shown_setting(std::string_view value) {
+    constexpr std::size_t longest = 120;
+    std::string shown;
+    for (std::size_t i = 0; i < value.size() && i < longest; ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (byte < 32 || byte == 127) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += static_cast<char>(byte);
+        }
+    }
+    if (value.size() > longest) shown += "... (" + std::to_string(value.size()) + " bytes)";
+    return shown;
+}
+
+void note_output_failure(const std::string& line) {
+    if (output_failure_claimed.exchange(true)) return;
+    output_failure = process_name + ": " + line;
+    output_failure_noted = true;
+}
+
+void end_if_output_failed() {
+    if (output_failure_noted) exit_process(1);
+}
+
 void exit_process(int status) {
     static bool exiting = false;
     if (!exiting && shared_machine != nullptr) {
         exiting = true;
         for (auto action : exit_actions) action();
-        if (shared_machine->scripted) {
-            finish_scripted_run(*shared_machine, session_owner);
-        } else if (terminal_taken) {
+        if (shared_machine->scripted) finish_scripted_run(*shared_machine, session_owner);
+        // Output lost ends the whole session as a failure, whatever else ended it.
+        if (output_failure_noted) {
+            status = 1;
+            shared_machine->nesting.ending_status = 1;
+            tell_after_session(output_failure);
+        }
+        if (!shared_machine->scripted && terminal_taken) {
             terminal::leave(*shared_machine, session_owner);
             terminal_taken = false;
         }

@@ -20,10 +20,16 @@ struct Settings {
     bool scripted() const { return !keys_path.empty(); }
 };
 
+// Where a program may run: anywhere, or only as the first program of its own session
+// (the launcher, which started inside its session again by a COMSPEC that names it
+// would start over and over).
+enum class SessionRole { any, first_only };
+
 // Attach to the session's machine, or create it when this is the session's first
 // program; install the signal handlers; take the terminal in a terminal run. A program
-// with neither a terminal nor a key script says so on standard error and exits 1.
-void start_session(std::string_view program_name);
+// with neither a terminal nor a key script says so on standard error and exits 1, as
+// does a `first_only` program inside a session (and its parent's start of it fails).
+void start_session(std::string_view program_name, SessionRole role = SessionRole::any);
 
 Machine& machine();
 const Settings& settings();
@@ -48,6 +54,22 @@ void hand_over();
 // Things to undo when a signal ends the process (a spooler to end): each must be
 // async-signal-safe. Run before the terminal is restored.
 void at_fatal_signal(void (*action)());
+
+// Ends the process as it starts, with one line on standard error ("NAME: why") and
+// `status`, before the terminal is touched; the session's folder goes when this process
+// made it. A setting that cannot be used is refused this way.
+[[noreturn]] void refuse_to_start(int status, const std::string& why);
+
+// A setting's value as a one-line message shows it: control bytes escaped, and a very
+// long value cut short.
+std::string shown_setting(std::string_view value);
+
+// An output of the session (the transcript, the tone log) could not be written: the
+// first such failure is kept, and the session ends with status 1 and this line at the
+// next point the program may end (exit_process at the latest). Safe from any thread.
+void note_output_failure(const std::string& line);
+// Ends the process now when an output failure was noted (from the program's own thread).
+void end_if_output_failed();
 
 // Things that must be undone before the process ends (a spooler to close, a sound
 // device to drain). Run in registration order by exit_process, never from a signal.

@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include "platform/output_file.h"
+#include "platform/session.h"
 
 #include "platform/tone_synth.h"
 
@@ -28,17 +33,22 @@ ToneRecord::~ToneRecord() {
 }
 
 // Each line goes out in one write to a file opened for appending, so the lines of the
-// programs of a session never mix.
+// programs of a session never mix. A log that takes no more ends the session.
 void ToneRecord::append_line(const std::string& line) {
     if (path_.empty() || log_failed_) return;
     if (log_fd_ < 0) {
-        log_fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (log_fd_ < 0) {
+        const OpenedOutput opened = open_output(path_);
+        if (const auto* why = std::get_if<std::string>(&opened)) {
             log_failed_ = true;
+            note_output_failure("ZENOLA_SOUND: cannot write to " + shown_setting(path_) + ": " + *why);
             return;
         }
+        log_fd_ = std::get<int>(opened);
     }
-    if (write(log_fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) log_failed_ = true;
+    if (!write_whole(log_fd_, line)) {
+        log_failed_ = true;
+        note_output_failure("ZENOLA_SOUND: cannot write to " + shown_setting(path_) + ": " + std::strerror(errno));
+    }
 }
 
 void ToneRecord::record_held(std::uint64_t end, bool sound_follows) {

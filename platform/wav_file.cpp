@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "platform/session.h"
 
 namespace zenola::platform {
 namespace {
@@ -47,20 +50,31 @@ WavFile::~WavFile() {
     if (fd_ >= 0) close(fd_);
 }
 
+void WavFile::fail(int error) {
+    if (failed_) return;
+    failed_ = true;
+    note_output_failure("ZENOLA_SOUND: cannot write the recording " + shown_setting(path_) + ": " +
+                        std::strerror(error));
+}
+
 bool WavFile::open() {
     if (fd_ >= 0) return true;
     if (failed_) return false;
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    struct stat info {};
+    if (fd_ >= 0 && (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd_);
+        fd_ = -1;
+        errno = ESPIPE;  // a recording is rewritten at its start, which only a regular file allows
+    }
     if (fd_ < 0) {
-        failed_ = true;
+        fail(errno);
         return false;
     }
-    struct stat info {};
-    if (fstat(fd_, &info) == 0 && info.st_size < wav_header_bytes) {
+    if (info.st_size < wav_header_bytes) {
         // A new recording (or a stub of one): start it with its header.
-        if (ftruncate(fd_, 0) != 0) failed_ = true;
         const auto header = wav_header(0);
-        if (!failed_ && !append(header.data(), header.size())) failed_ = true;
+        if (ftruncate(fd_, 0) != 0 || !append(header.data(), header.size())) fail(errno);
     }
     if (failed_) {
         close(fd_);
@@ -97,10 +111,14 @@ void WavFile::write(std::int64_t first_frame, std::span<const std::int16_t> samp
         bytes.push_back(static_cast<std::uint8_t>(value));
         bytes.push_back(static_cast<std::uint8_t>(value >> 8));
     }
-    if (bytes.empty() || !append(bytes.data(), bytes.size())) return;
+    if (bytes.empty()) return;
+    if (!append(bytes.data(), bytes.size())) {
+        fail(errno);
+        return;
+    }
     const std::int64_t frames = recorded + static_cast<std::int64_t>(bytes.size() / 2);
     const auto header = wav_header(static_cast<std::uint32_t>(frames));
-    if (pwrite(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) failed_ = true;
+    if (pwrite(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) fail(errno);
 }
 
 }  // namespace zenola::platform

@@ -24,12 +24,13 @@ public:
 
     // Writes `samples` as the recording from sample `first_frame` on: silence fills the
     // time since the recording's end; samples before its end (already recorded) are
-    // skipped. A recording that cannot be written is given up silently: the speaker
-    // never stops a program.
+    // skipped. A recording that cannot be written is given up and noted as an output
+    // failure, which ends the session at the program's next key wait.
     void write(std::int64_t first_frame, std::span<const std::int16_t> samples);
 
 private:
     bool open();
+    void fail(int error);
     bool append(const void* bytes, std::size_t size);
     std::string path_;
     int fd_ = -1;
