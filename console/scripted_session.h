@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "console/program.h"
@@ -38,7 +39,10 @@ inline void refuse_an_end_inside_a_test() {
 inline platform::Machine& scripted_machine() {
     static platform::Machine* machine = [] {
         static char folder[] = "/tmp/zenola-test-XXXXXX";
-        mkdtemp(folder);
+        if (mkdtemp(folder) == nullptr) {
+            std::perror("zenola test: mkdtemp");
+            std::abort();
+        }
         const std::string keys = std::string(folder) + "/keys";
         std::fclose(std::fopen(keys.c_str(), "w"));
         setenv("ZENOLA_KEYS", keys.c_str(), 1);
@@ -49,7 +53,10 @@ inline platform::Machine& scripted_machine() {
         start_program("TEST.EXE");
         test_process_id = getpid();
         platform::at_exit(refuse_an_end_inside_a_test);
-        std::atexit([] { std::system((std::string("rm -rf ") + folder).c_str()); });
+        std::atexit([] {
+            std::error_code ignored;  // a folder left in /tmp is no failure of the test
+            std::filesystem::remove_all(folder, ignored);
+        });
         return &platform::machine();
     }();
     return *machine;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -29,7 +30,7 @@ class ProgramFolder : public ::testing::Test {
         make("notes.txt", 0644);
         mkdir((folder + "/SUBDIR.EXE").c_str(), 0755);
     }
-    void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
     void make(const std::string& name, mode_t mode) {
         std::ofstream(folder + "/" + name) << "#!/bin/sh\n";
         chmod((folder + "/" + name).c_str(), mode);

@@ -1,7 +1,8 @@
-// Forced into every file of the fuzz build. clang 14 lacks the builtin that the standard
-// library's std::source_location is made of, so the library leaves the class out; this
-// stands in for it with the older location builtins. Only the fuzz build uses it, and
-// there a statement identifier is never looked at.
+// Forced into every file where the standard library has no std::source_location: clang 14
+// lacks the builtin that libstdc++'s class is made of, so the library leaves the class out.
+// This stands in for it with the older location builtins, which clang and GCC both evaluate
+// at the outermost call when they sit in a default argument: a fatal error report names
+// the program's own statement, as it does with the standard class.
 #pragma once
 
 #include <source_location>
