@@ -78,6 +78,7 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
     sigaction(SIGINT, &old_interrupt, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
     if (m.nesting.ending_status != 0) exit_process(m.nesting.ending_status);
+    end_if_output_failed();  // the transcript could not take what was held for it
     return start_error;
 }
 

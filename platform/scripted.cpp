@@ -57,6 +57,37 @@ struct KeyScriptFile {
 KeyScriptFile script;
 int transcript_fd = -1;
 std::string transcript_path;
+
+// Snapshots wait here, whole, and go out together: before a child takes over (so its
+// snapshots follow), when the program ends, and from a signal that ends it. A plain
+// array, so the signal handler can write it.
+char held_snapshots[64 * 1024];
+std::size_t held_length = 0;
+
+void transcript_failed() {
+    note_output_failure("ZENOLA_SCREEN: cannot write the transcript " + shown_setting(transcript_path) + ": " +
+                        std::strerror(errno));
+    close(transcript_fd);
+    transcript_fd = -1;
+}
+
+void flush_transcript() {
+    if (transcript_fd >= 0 && held_length > 0 && !write_whole(transcript_fd, {held_snapshots, held_length})) {
+        transcript_failed();
+    }
+    held_length = 0;
+}
+
+// Async-signal-safe: one write loop over the array.
+void flush_transcript_from_signal() {
+    if (transcript_fd < 0) return;
+    for (std::size_t done = 0; done < held_length;) {
+        const ssize_t n = write(transcript_fd, held_snapshots + done, held_length - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    held_length = 0;
+}
 // The session's first program is checking its settings: there is no session yet.
 bool checking_at_start = false;
 
@@ -110,12 +141,14 @@ void open_script_file(const std::string& path) {
 
 void append_snapshot(const Machine& machine, std::uint32_t key_number, std::string_view label) {
     if (transcript_fd < 0) return;
-    if (!write_whole(transcript_fd, format_snapshot(machine, program_name(), key_number, label))) {
-        note_output_failure("ZENOLA_SCREEN: cannot write the transcript " + shown_setting(transcript_path) + ": " +
-                            std::strerror(errno));
-        close(transcript_fd);
-        transcript_fd = -1;
+    const std::string snapshot = format_snapshot(machine, program_name(), key_number, label);
+    if (held_length + snapshot.size() > sizeof held_snapshots) flush_transcript();
+    if (snapshot.size() > sizeof held_snapshots) {
+        if (transcript_fd >= 0 && !write_whole(transcript_fd, snapshot)) transcript_failed();
+        return;
     }
+    std::memcpy(held_snapshots + held_length, snapshot.data(), snapshot.size());
+    held_length += snapshot.size();
 }
 
 }  // namespace
@@ -139,6 +172,8 @@ void open_transcript(const Settings& settings) {
         refuse_to_start(1, "ZENOLA_SCREEN: cannot write the transcript " + shown_setting(transcript_path) + ": " + *why);
     }
     transcript_fd = std::get<int>(opened);
+    at_hand_over(flush_transcript);
+    at_fatal_signal(flush_transcript_from_signal);
 }
 
 void scripted_wait_for_key(Machine& machine) {
@@ -164,6 +199,7 @@ void scripted_wait_for_key(Machine& machine) {
 
 void finish_scripted_run(Machine& machine, bool session_owner) {
     if (session_owner && !machine.script.exhausted) append_snapshot(machine, machine.script.keys_pressed, "end");
+    flush_transcript();
 }
 
 }  // namespace zenola::platform

@@ -308,11 +308,12 @@ void exit_process(int status) {
         exiting = true;
         for (auto action : exit_actions) action();
         if (shared_machine->scripted) finish_scripted_run(*shared_machine, session_owner);
-        // Output lost ends the whole session as a failure, whatever else ended it.
+        // Output lost ends the whole session as a failure, whatever else ended it; the
+        // user hears of it once, from the program that met it first.
         if (output_failure_noted) {
             status = 1;
+            if (shared_machine->nesting.ending_status != 1) tell_after_session(output_failure);
             shared_machine->nesting.ending_status = 1;
-            tell_after_session(output_failure);
         }
         if (!shared_machine->scripted && terminal_taken) {
             terminal::leave(*shared_machine, session_owner);
