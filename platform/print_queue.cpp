@@ -2,15 +2,18 @@
 
 #include <cups/cups.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+
+#include "platform/bounded_write.h"
 
 namespace zenola::platform {
 namespace {
 
 // Called by the library when a request has waited print_server_limit_ms: 0 gives up.
-int give_up(http_t*, void*) { return 0; }
+int give_up(http_t*, void* timed_out) {
+    *static_cast<bool*>(timed_out) = true;
+    return 0;
+}
 
 bool named_in_environment() {
     for (const char* variable : {"LPDEST", "PRINTER"}) {
@@ -31,33 +34,27 @@ PrintQueueJob::~PrintQueueJob() {
     if (server_ != nullptr) httpClose(server_);
 }
 
-PrinterStatus PrintQueueJob::fail(const std::string& what) {
-    reason_ = what;
-    return PrinterStatus::time_out;
+std::string PrintQueueJob::no_answer() const {
+    return "the print server at " + server_name_ + " did not answer within " + seconds_text(print_server_limit_ms);
 }
 
-PrinterStatus PrintQueueJob::open(const std::string& title) {
+bool PrintQueueJob::fail(const std::string& what) {
+    reason_ = what;
+    return false;
+}
+
+bool PrintQueueJob::open(const std::string& title) {
     const char* host = cupsServer();
     server_ = httpConnect2(host, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, print_server_limit_ms, nullptr);
-    if (server_ == nullptr) {
-        const int why = errno;
-        // Nothing listening: no print server runs here, so there is no queue at all.
-        if (why == ENOENT || why == ECONNREFUSED) {
-            no_queue_ = true;
-            reason_ = std::string("no print server at ") + host + ": " + std::strerror(why);
-            return PrinterStatus::ready;
-        }
-        return fail(std::string("the print server at ") + host + " cannot be reached: " +
-                    (why == 0 ? std::string("no answer") : std::strerror(why)));
-    }
-    httpSetTimeout(server_, print_server_limit_ms / 1000.0, give_up, nullptr);
+    server_name_ = host;
+    if (server_ == nullptr) return fail("no print server at " + server_name_ + ": " + last_error());
+    httpSetTimeout(server_, print_server_limit_ms / 1000.0, give_up, &timed_out_);
 
     cups_dest_t* destination = cupsGetNamedDest(server_, nullptr, nullptr);
     if (destination == nullptr) {
+        if (timed_out_) return fail(no_answer());
         if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && !named_in_environment()) {
-            no_queue_ = true;
-            reason_ = "no default print queue";
-            return PrinterStatus::ready;
+            return fail("no default print queue");
         }
         return fail(last_error());
     }
@@ -65,19 +62,20 @@ PrinterStatus PrintQueueJob::open(const std::string& title) {
     cupsFreeDests(1, destination);
 
     const int job = cupsCreateJob(server_, queue_.c_str(), title.c_str(), 0, nullptr);
-    if (job == 0) return fail(queue_ + ": " + last_error());
+    if (job == 0) return fail(queue_ + ": " + (timed_out_ ? no_answer() : last_error()));
     if (cupsStartDocument(server_, queue_.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
-        return fail(queue_ + ": " + last_error());
+        return fail(queue_ + ": " + (timed_out_ ? no_answer() : last_error()));
     }
     document_open_ = true;
-    return PrinterStatus::ready;
+    return true;
 }
 
 PrinterStatus PrintQueueJob::write(std::string_view bytes) {
     if (!document_open_) return PrinterStatus::time_out;
     if (cupsWriteRequestData(server_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
         document_open_ = false;
-        return fail(queue_ + ": " + last_error());
+        fail(queue_ + ": " + (timed_out_ ? no_answer() : last_error()));
+        return PrinterStatus::time_out;  // the server stopped taking the document
     }
     return PrinterStatus::ready;
 }
@@ -87,7 +85,7 @@ bool PrintQueueJob::finish() {
     document_open_ = false;
     const ipp_status_t answer = cupsFinishDocument(server_, queue_.c_str());
     if (answer > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        reason_ = queue_ + ": " + last_error();
+        reason_ = queue_ + ": " + (timed_out_ ? no_answer() : last_error());
         return false;
     }
     return true;

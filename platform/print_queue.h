@@ -24,11 +24,10 @@ public:
     PrintQueueJob(const PrintQueueJob&) = delete;
     PrintQueueJob& operator=(const PrintQueueJob&) = delete;
 
-    // Finds the queue, creates the job and starts its document. A time-out when the
-    // queue cannot take the job (unknown, rejecting, the server not answering); ready,
-    // with no_queue(), when there is no queue at all (no server, no default destination).
-    PrinterStatus open(const std::string& title);
-    bool no_queue() const { return no_queue_; }
+    // Finds the queue, creates the job and starts its document. False when there is no
+    // queue at all (no server, no default destination) or the queue cannot take the job
+    // (unknown, rejecting, the server not answering).
+    bool open(const std::string& title);
 
     // Sends bytes of the document: a time-out when the server stops taking them.
     PrinterStatus write(std::string_view bytes);
@@ -40,12 +39,14 @@ public:
     const std::string& reason() const { return reason_; }
 
 private:
-    PrinterStatus fail(const std::string& what);
+    bool fail(const std::string& what);
+    std::string no_answer() const;
 
     http_t* server_ = nullptr;
+    std::string server_name_;
+    bool timed_out_ = false;  // a request waited the whole limit and was given up
     std::string queue_;
     bool document_open_ = false;
-    bool no_queue_ = false;
     std::string reason_;
 };
 

@@ -92,11 +92,12 @@ PrinterStatus PrinterPort::open() {
                 return PrinterStatus::time_out;
             }
             return PrinterStatus::ready;
-        case PrinterDestination::queue: {
-            const PrinterStatus status = queue_.open(title_);
+        case PrinterDestination::queue:
+            // No queue, or one that cannot take the job, is no fault of the printer the
+            // program could act on: the whole report is kept for the user instead.
+            only_kept_ = !queue_.open(title_);
             reason_ = queue_.reason();
-            return status;
-        }
+            return PrinterStatus::ready;
     }
     return PrinterStatus::io_error;
 }
@@ -118,7 +119,7 @@ PrinterStatus PrinterPort::deliver(std::string_view bytes, std::size_t& taken) {
             return status;
         }
         case PrinterDestination::queue: {
-            if (queue_.no_queue()) {  // the job is only kept
+            if (only_kept_) {
                 taken = bytes.size();
                 return PrinterStatus::ready;
             }
@@ -171,7 +172,7 @@ bool PrinterPort::finish() {
             return done;
         }
         case PrinterDestination::queue: {
-            if (queue_.no_queue()) return false;
+            if (only_kept_) return false;
             const bool done = queue_.finish();
             if (fault_ == PrinterStatus::ready) reason_ = queue_.reason();
             return done;

@@ -78,6 +78,7 @@ private:
     std::size_t delivered_ = 0;  // job_[0, delivered_) taken by the destination
     PrinterStatus fault_ = PrinterStatus::ready;  // the destination failed: nothing more goes to it
     std::string reason_;         // why the job is not printed
+    bool only_kept_ = false;     // no queue could take the job: it is kept, and the program goes on
     int fd_ = -1;                // file destination
     Spooler spooler_;
     PrintQueueJob queue_;

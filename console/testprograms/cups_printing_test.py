@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
-"""Printing through the system's print spooler: with no ZENOLA_PRINTER, a report goes to the
-default CUPS queue through `lp`. A private cupsd (its own folders and socket, never the
-machine's) gets a raw queue whose backend appends each job to a file; the job must hold the
-report's bytes unchanged. Skipped when CUPS is not installed or a private scheduler cannot run."""
-import argparse, os, shutil, signal, subprocess, sys, tempfile, time
+"""Printing with no ZENOLA_PRINTER goes to the default print queue through CUPS's library,
+and a report that cannot be printed is kept whole and named to the user.
+
+A private cupsd (its own folders and socket, never the machine's) gets a raw default queue
+whose backend appends each job to a file, and a second queue that rejects jobs. The test
+report of TESTPRINT.EXE (case R) must reach the default queue unchanged in English, German
+and Spanish; in every failing case (a rejecting queue, an unknown queue, no scheduler, a
+server that accepts and never answers, a spooler program that fails before or after
+reading, one that never reads) the report must be kept in the unprinted folder, byte for
+byte, and the line on standard error must name the file. Skipped when CUPS is not installed
+or a private scheduler cannot run."""
+import argparse, os, shutil, signal, socket, subprocess, sys, tempfile, threading, time
 
 BACKEND = """#!/bin/sh
 # Lists itself when called without arguments; otherwise appends the job to the URI's file.
@@ -12,10 +19,120 @@ out=${DEVICE_URI#capture:}
 if [ -n "$6" ]; then cat "$6" >> "$out"; else cat >> "$out"; fi
 """
 
+# Each request to the print server is bounded to 5 seconds; a spooler is waited for 30.
+SERVER_LIMIT = 5
+SPOOLER_LIMIT = 30
+
+failures = []
+
+
+def check(ok, what, detail=""):
+    print(("ok   " if ok else "FAIL ") + what + ("" if ok or not detail else "\n" + detail))
+    if not ok:
+        failures.append(what)
+    return ok
+
 
 def skip(why):
     print("SKIP:", why)
     return 0
+
+
+def program(name):
+    return shutil.which(name) or ("/usr/sbin/" + name if os.path.exists("/usr/sbin/" + name) else None)
+
+
+def locale_environment(root, name):
+    """LANG set to `name`, made in a private folder (LOCPATH) where the system lacks it."""
+    have = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    if name.replace("UTF-8", "utf8") in have or name in have:
+        return {"LANG": name}
+    folder = os.path.join(root, "locales")
+    os.makedirs(folder, exist_ok=True)
+    language = name.split(".")[0]
+    made = subprocess.run(["localedef", "-i", language, "-f", "UTF-8", os.path.join(folder, name)],
+                          capture_output=True, text=True)
+    if made.returncode > 1:  # 1 is a warning only
+        return None
+    return {"LANG": name, "LOCPATH": folder}
+
+
+class SilentServer:
+    """A print server that accepts every connection and never answers."""
+
+    def __init__(self, path):
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(path)
+        self.listener.listen(16)
+        self.held = []
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            try:
+                self.held.append(self.listener.accept()[0])
+            except OSError:
+                return
+
+
+def processes_with_arguments(arguments):
+    """Processes whose command line is exactly `arguments`."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                if f.read().split(b"\0")[:-1] == [a.encode() for a in arguments]:
+                    found.append(int(pid))
+        except OSError:
+            pass
+    return found
+
+
+def run_report(programs, env, work, name):
+    """TESTPRINT.EXE's case R, scripted; the kept files and what the run said."""
+    case = os.path.join(work, name)
+    os.mkdir(case)
+    keys = os.path.join(case, "keys")
+    with open(keys, "w") as f:
+        f.write("R")
+    data = os.path.join(case, "data")
+    run_env = dict(env, ZENOLA_KEYS=keys, ZENOLA_SCREEN=os.path.join(case, "screen"),
+                   ZENOLA_CLOCK="1989-03-07 14:15:00", XDG_DATA_HOME=data)
+    started = time.monotonic()
+    run = subprocess.run([os.path.join(programs, "TESTPRINT.EXE")], env=run_env, cwd=case,
+                         stdin=subprocess.DEVNULL, capture_output=True, timeout=SPOOLER_LIMIT + 60)
+    elapsed = time.monotonic() - started
+    unprinted = os.path.join(data, "zenola", "unprinted")
+    kept = sorted(os.path.join(unprinted, n) for n in os.listdir(unprinted)) if os.path.isdir(unprinted) else []
+    with open(os.path.join(case, "screen"), errors="replace") as f:
+        screen = f.read()
+    return run, kept, elapsed, screen, case
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def expect_kept(name, outcome, want, whole=True):
+    run, kept, elapsed, screen, case = outcome
+    stderr = run.stderr.decode(errors="replace")
+    print("     told: " + stderr.strip())
+    if not check(len(kept) == 1, name + ": the report is kept in one file", "kept: %r\nstderr: %s" % (kept, stderr)):
+        return
+    got = read(kept[0])
+    if whole:
+        check(got == want, name + ": the kept file holds the report's bytes exactly",
+              "%d bytes, %d expected" % (len(got), len(want)))
+    else:  # the program ended with a printer fault part way: what it printed up to then
+        check(len(got) >= 80 and want.startswith(got), name + ": the kept file holds what was printed, exactly",
+              "%d bytes" % len(got))
+    check(os.stat(kept[0]).st_mode & 0o777 == 0o600, name + ": the kept file is the user's alone")
+    check(("kept in " + kept[0]) in stderr and "report not printed (" in stderr,
+          name + ": standard error names the kept file and the reason", stderr)
+    check(run.returncode == 0, name + ": the program ends with status 0", "status %d" % run.returncode)
+    check(not os.path.exists(os.path.join(case, "LPT1.PRN")), name + ": nothing goes to LPT1.PRN")
+    return stderr
 
 
 def main():
@@ -24,14 +141,14 @@ def main():
     parser.add_argument("--golden", required=True, help="the printer bytes the R case must give")
     args = parser.parse_args()
     programs = os.path.abspath(args.programs)
-    cupsd = shutil.which("cupsd") or ("/usr/sbin/cupsd" if os.path.exists("/usr/sbin/cupsd") else None)
-    lpadmin = shutil.which("lpadmin") or ("/usr/sbin/lpadmin" if os.path.exists("/usr/sbin/lpadmin") else None)
-    if not cupsd or not lpadmin or not shutil.which("lp") or not os.path.isdir("/usr/lib/cups/filter"):
-        return skip("CUPS (cupsd, lpadmin, lp) is not installed")
+    cupsd, lpadmin, cupsreject = program("cupsd"), program("lpadmin"), program("cupsreject")
+    if not cupsd or not lpadmin or not cupsreject or not os.path.isdir("/usr/lib/cups/filter"):
+        return skip("CUPS (cupsd, lpadmin, cupsreject) is not installed")
+    want = read(args.golden)
     root = tempfile.mkdtemp(prefix="zenola-cups-")
     scheduler = None
     try:
-        for d in ("conf", "spool", "cache", "state", "log", "tmp", "out", "bin/backend"):
+        for d in ("conf", "spool", "cache", "state", "log", "tmp", "out", "bin/backend", "work"):
             os.makedirs(os.path.join(root, d))
         os.chmod(os.path.join(root, "out"), 0o1777)
         for d in ("daemon", "filter", "cgi-bin", "monitor", "notifier", "driver"):
@@ -40,10 +157,10 @@ def main():
         with open(backend, "w") as f:
             f.write(BACKEND)
         os.chmod(backend, 0o700)
-        socket = os.path.join(root, "cups.sock")
+        sock = os.path.join(root, "cups.sock")
         with open(os.path.join(root, "conf/cupsd.conf"), "w") as f:
             f.write("Listen %s\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" % socket)
+                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" % sock)
         with open(os.path.join(root, "conf/cups-files.conf"), "w") as f:
             f.write("FileDevice Yes\nSandboxing Relaxed\n")
             for key, folder in (("ServerRoot", "conf"), ("RequestRoot", "spool"), ("CacheDir", "cache"),
@@ -51,53 +168,78 @@ def main():
                 f.write("%s %s\n" % (key, os.path.join(root, folder)))
             for key, name in (("AccessLog", "access_log"), ("ErrorLog", "error_log"), ("PageLog", "page_log")):
                 f.write("%s %s\n" % (key, os.path.join(root, "log", name)))
-        env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_") and k != "PRINTER"}
-        env["CUPS_SERVER"] = socket
+        home = os.path.join(root, "home")  # no lpoptions of the user running the test
+        os.mkdir(home)
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("ZENOLA_") and k not in ("PRINTER", "LPDEST", "LANG", "LANGUAGE")
+               and not k.startswith("LC_")}
+        env.update(CUPS_SERVER=sock, HOME=home, LANG="C.UTF-8")
         scheduler = subprocess.Popen([cupsd, "-f", "-c", os.path.join(root, "conf/cupsd.conf"),
                                       "-s", os.path.join(root, "conf/cups-files.conf")],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 10
-        while not os.path.exists(socket):
+        while not os.path.exists(sock):
             if scheduler.poll() is not None or time.time() > deadline:
                 return skip("a private cupsd could not be started")
             time.sleep(0.05)
         printed = os.path.join(root, "out/printed.prn")
-        queue = subprocess.run([lpadmin, "-p", "zenola", "-E", "-v", "capture:" + printed], env=env,
-                               capture_output=True, text=True)
-        default = subprocess.run([lpadmin, "-d", "zenola"], env=env, capture_output=True, text=True)
-        if queue.returncode != 0 or default.returncode != 0:
-            return skip("no print queue could be made: " + (queue.stderr + default.stderr).strip())
-
+        made = [subprocess.run(command, env=env, capture_output=True, text=True) for command in (
+            [lpadmin, "-p", "zenola", "-E", "-v", "capture:" + printed],
+            [lpadmin, "-d", "zenola"],
+            [lpadmin, "-p", "closed", "-E", "-v", "capture:" + os.path.join(root, "out/closed.prn")],
+            [cupsreject, "closed"])]
+        if any(m.returncode != 0 for m in made):
+            return skip("no print queue could be made: " + "".join(m.stderr for m in made).strip())
         work = os.path.join(root, "work")
-        os.mkdir(work)
-        keys = os.path.join(work, "keys")
-        with open(keys, "w") as f:
-            f.write("R")
-        run_env = dict(env, ZENOLA_KEYS=keys, ZENOLA_CLOCK="1989-03-07 14:15:00")
-        run = subprocess.run([os.path.join(programs, "TESTPRINT.EXE")], env=run_env, cwd=work,
-                             stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
-        with open(args.golden, "rb") as f:
-            want = f.read()
-        deadline = time.time() + 20
-        got = b""
-        while time.time() < deadline:
-            if os.path.exists(printed):
-                with open(printed, "rb") as f:
-                    got = f.read()
+
+        # The default queue, whatever the language.
+        for language in ("C.UTF-8", "de_DE.UTF-8", "es_ES.UTF-8"):
+            settings = locale_environment(root, language)
+            if not check(settings is not None, language + ": the locale can be made"):
+                continue
+            before = read(printed) if os.path.exists(printed) else b""
+            run, kept, _, _, _ = run_report(programs, dict(env, **settings), work, "default-" + language)
+            deadline = time.time() + 20
+            got = b""
+            while time.time() < deadline:
+                got = (read(printed) if os.path.exists(printed) else b"")[len(before):]
                 if len(got) >= len(want):
                     break
-            time.sleep(0.1)
-        failures = []
-        if run.returncode != 0:
-            failures.append("TESTPRINT.EXE ended with status %d" % run.returncode)
-        if run.stdout or run.stderr:
-            failures.append("the spooler's messages reached the terminal: %r" % (run.stdout + run.stderr))
-        if os.path.exists(os.path.join(work, "LPT1.PRN")):
-            failures.append("the report went to LPT1.PRN although lp was there")
-        if got != want:
-            failures.append("the printed job differs: %d bytes, %d expected" % (len(got), len(want)))
-        for failure in failures:
-            print("FAIL:", failure)
+                time.sleep(0.1)
+            check(got == want, language + ": the default queue prints the report unchanged",
+                  "%d bytes, %d expected" % (len(got), len(want)))
+            check(kept == [] and not run.stdout and not run.stderr and run.returncode == 0,
+                  language + ": nothing kept, nothing said", repr((kept, run.stdout, run.stderr)))
+
+        # Queues that cannot take the report: the program goes on, the report is kept.
+        expect_kept("a queue that rejects jobs", run_report(programs, dict(env, LPDEST="closed"), work, "rejects"), want)
+        expect_kept("an unknown queue", run_report(programs, dict(env, LPDEST="nosuchqueue"), work, "unknown"), want)
+        stderr = expect_kept("no scheduler", run_report(programs, dict(env, CUPS_SERVER=os.path.join(root, "none.sock")),
+                                                        work, "no-scheduler"), want)
+        silent = os.path.join(root, "silent.sock")
+        SilentServer(silent)
+        outcome = run_report(programs, dict(env, CUPS_SERVER=silent), work, "silent")
+        expect_kept("a server that never answers", outcome, want)
+        check(outcome[2] < 2 * SERVER_LIMIT + 3, "a server that never answers: given up within the bound",
+              "%.1f s" % outcome[2])
+
+        # Spooler programs: their exit status counts.
+        failing = os.path.join(root, "fails-after-reading")
+        with open(failing, "w") as f:
+            f.write("#!/bin/sh\ncat >/dev/null\necho 'out of toner' >&2\nexit 2\n")
+        os.chmod(failing, 0o755)
+        outcome = run_report(programs, dict(env, ZENOLA_PRINTER="|/bin/false"), work, "fails-before-reading")
+        expect_kept("a spooler that fails before reading", outcome, want, whole="Error 57" not in outcome[3])
+        stderr = expect_kept("a spooler that fails after reading everything",
+                             run_report(programs, dict(env, ZENOLA_PRINTER="|" + failing), work, "fails-after"), want)
+        check(stderr is not None and "ended with status 2: out of toner" in stderr,
+              "a spooler that fails after reading: its status and message are the reason", stderr)
+        never = ["sleep", "1017.25"]
+        outcome = run_report(programs, dict(env, ZENOLA_PRINTER="|" + " ".join(never)), work, "never-reads")
+        expect_kept("a spooler that never reads", outcome, want)
+        check(outcome[2] < SPOOLER_LIMIT + 10, "a spooler that never reads: the program is back within the limit",
+              "%.1f s" % outcome[2])
+        check(processes_with_arguments(never) == [], "a spooler that never reads is ended with its program")
         print("ok" if not failures else "FAIL")
         return 1 if failures else 0
     finally:
