@@ -13,6 +13,9 @@ send-keys and the screen is read with capture-pane.
   next key wait in turn.
 - Ctrl+C (the Ctrl+Break of the terminal) while the logo is drawn ends the title at its next
   block, with no key at its prompt, and the launcher goes on with its menu.
+- A fatal error report (error 6 in the satellite tool), and "Program not found" for the
+  suite's own tool, stay on the screen until a key; then the menu comes back, and after the
+  suite ended the report is on the terminal again.
 
 Exit status 77 (skipped) when tmux is missing.
 Usage: tmux_test.py --root SOURCE_TREE --build BUILD_FOLDER
@@ -286,6 +289,64 @@ def break_while_logo_drawn(build, folder):
         pane.close()
 
 
+def held_until_key(pane, report, what):
+    """The screen showing `report` stays as it is until a key; the key brings the menu, 7
+    ends the suite, and the report is on the terminal once the suite has ended."""
+    if not check(pane.wait_for_text(report, 20), "%s: the report is shown" % what):
+        print("\n".join(pane.rows()))
+        return
+    held = pane.rows()
+    time.sleep(3)
+    check(pane.rows() == held, "%s: the report still stands, unchanged, three seconds later" % what)
+    pane.type("x")
+    if not check(eventually(lambda: shows_menu(pane.rows())), "%s: a key brings the main menu" % what):
+        print("\n".join(pane.rows()))
+        return
+    pane.type("7")
+    check(pane.wait_for_text("exit=0", 10), "%s: 7 ends the suite" % what)
+    rows = pane.rows()
+    at = [i for i, row in enumerate(rows) if row.startswith(report)]
+    check(at != [] and rows[at[-1] + 1] == "exit=0", "%s: the report is on the terminal after the suite ended" % what)
+
+
+def error_report_held(build, folder):
+    """Error 6 in the satellite tool: a diameter beyond a single."""
+    programs = os.path.join(build, "programs")
+    pane = Pane(folder)
+    try:
+        if not check(start_launcher(pane, programs, "error6") is not None, "error 6: the launcher starts"):
+            return
+        pane.type("3")
+        pane.wait_for_text("SATELLITE INFORMATION", 10)
+        pane.type("1")
+        pane.wait_for_text("DO YOU WANT THE PRINTER", 10)
+        pane.type("2")
+        pane.wait_for_text("ENTER THE SIZE", 10)
+        for answer in ("HUGE", "1E20", "1"):  # a diameter beyond a single
+            pane.type(answer)
+            pane.keys("Enter")
+            time.sleep(0.3)
+        held_until_key(pane, "Error 6  at pgm-ctr: ", "error 6 in the tool")
+        terminal_restored(pane, "after error 6", "error6")
+    finally:
+        pane.close()
+
+
+def suite_program_missing(build, folder):
+    """The satellite tool missing from the programs folder: a broken installation."""
+    programs, _ = private_programs(build, folder)
+    os.remove(os.path.join(programs, "ORBENTA.EXE"))
+    pane = Pane(folder)
+    try:
+        if not check(start_launcher(pane, programs, "missing") is not None, "missing tool: the launcher starts"):
+            return
+        pane.type("3")
+        held_until_key(pane, "Program not found: ORBENTA.EXE", "the suite's own tool missing")
+        terminal_restored(pane, "after the missing tool", "missing")
+    finally:
+        pane.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -296,6 +357,7 @@ def main():
         return 77
     root, build = os.path.abspath(args.root), os.path.abspath(args.build)
     for case in (lambda f: run_zenola(root, build, f), lambda f: killed_child(build, f),
+                 lambda f: error_report_held(build, f), lambda f: suite_program_missing(build, f),
                  lambda f: killed_in_line_input(build, f), lambda f: break_while_logo_drawn(build, f),
                  lambda f: keys_typed_ahead(build, f),
                  lambda f: signal_during_child(build, f, signal.SIGTERM),
