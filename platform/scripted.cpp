@@ -59,10 +59,10 @@ int transcript_fd = -1;
 std::string transcript_path;
 
 // Snapshots wait here, whole, and go out together: before a child takes over (so its
-// snapshots follow), when the program ends, and from a signal that ends it. A plain
-// array, so the signal handler can write it.
-char held_snapshots[64 * 1024];
-std::size_t held_length = 0;
+// snapshots follow), when the program ends, and from a signal that ends it. Its room is
+// made once, so appending never allocates and the signal handler may write it.
+constexpr std::size_t held_room = 64 * 1024;
+std::string held_snapshots;
 
 void transcript_failed() {
     note_output_failure("ZENOLA_SCREEN: cannot write the transcript " + shown_setting(transcript_path) + ": " +
@@ -72,21 +72,22 @@ void transcript_failed() {
 }
 
 void flush_transcript() {
-    if (transcript_fd >= 0 && held_length > 0 && !write_whole(transcript_fd, {held_snapshots, held_length})) {
+    if (transcript_fd >= 0 && !held_snapshots.empty() && !write_whole(transcript_fd, held_snapshots)) {
         transcript_failed();
     }
-    held_length = 0;
+    held_snapshots.clear();
 }
 
-// Async-signal-safe: one write loop over the array.
+// Async-signal-safe: one write loop over what is held, nothing allocated or freed.
 void flush_transcript_from_signal() {
     if (transcript_fd < 0) return;
-    for (std::size_t done = 0; done < held_length;) {
-        const ssize_t n = write(transcript_fd, held_snapshots + done, held_length - done);
+    const char* data = held_snapshots.data();
+    const std::size_t length = held_snapshots.size();
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t n = write(transcript_fd, data + done, length - done);
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    held_length = 0;
 }
 // The session's first program is checking its settings: there is no session yet.
 bool checking_at_start = false;
@@ -98,7 +99,9 @@ bool checking_at_start = false;
         const OpenedOutput opened = open_output(transcript_path);
         if (const auto* fd = std::get_if<int>(&opened)) {
             static const Machine blank{};
-            write_whole(*fd, format_snapshot(blank, program_name(), 0, "end"));
+            std::string text;
+            format_snapshot(text, blank, program_name(), 0, "end");
+            write_whole(*fd, text);
             close(*fd);
         }
     }
@@ -141,14 +144,8 @@ void open_script_file(const std::string& path) {
 
 void append_snapshot(const Machine& machine, std::uint32_t key_number, std::string_view label) {
     if (transcript_fd < 0) return;
-    const std::string snapshot = format_snapshot(machine, program_name(), key_number, label);
-    if (held_length + snapshot.size() > sizeof held_snapshots) flush_transcript();
-    if (snapshot.size() > sizeof held_snapshots) {
-        if (transcript_fd >= 0 && !write_whole(transcript_fd, snapshot)) transcript_failed();
-        return;
-    }
-    std::memcpy(held_snapshots + held_length, snapshot.data(), snapshot.size());
-    held_length += snapshot.size();
+    if (held_snapshots.size() + longest_snapshot_bytes > held_room) flush_transcript();
+    format_snapshot(held_snapshots, machine, program_name(), key_number, label);
 }
 
 }  // namespace
@@ -172,6 +169,7 @@ void open_transcript(const Settings& settings) {
         refuse_to_start(1, "ZENOLA_SCREEN: cannot write the transcript " + shown_setting(transcript_path) + ": " + *why);
     }
     transcript_fd = std::get<int>(opened);
+    held_snapshots.reserve(held_room + longest_snapshot_bytes);
     at_hand_over(flush_transcript);
     at_fatal_signal(flush_transcript_from_signal);
 }

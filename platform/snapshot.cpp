@@ -37,7 +37,7 @@ void append_row(std::string& text, const Cell (&row)[screen_columns]) {
     int last = screen_columns;
     while (last > 0 && shows_blank(row[last - 1].code)) --last;
     const std::size_t start = text.size();
-    text.resize(start + static_cast<std::size_t>(last) * 4 + 1);
+    text.resize(start + static_cast<std::size_t>(last) * 4 + 1);  // a slot's slack; cut back below
     char* out = text.data() + start;
     for (int column = 0; column < last; ++column) {
         const std::uint8_t code = row[column].code;
@@ -59,21 +59,23 @@ ShownRow last_rows[screen_rows];
 
 }  // namespace
 
-std::string format_snapshot(const Machine& machine, std::string_view program, std::uint32_t key_number,
-                            std::string_view key_label) {
-    std::string text = "--- ";
-    text += program;
+void format_snapshot(std::string& text, const Machine& machine, std::string_view program, std::uint32_t key_number,
+                     std::string_view key_label) {
+    text += "--- ";
+    text += program.substr(0, 64);
     text += " key ";
     if (key_label == "end") {
         text += "end";
     } else {
         text += std::to_string(key_number);
         text += ' ';
-        text += key_label;
+        text += key_label.substr(0, 64);
     }
-    text += " cursor " + std::to_string(machine.cursor.row) + "," + std::to_string(machine.cursor.column) + "\n";
-
-    text.reserve(text.size() + screen_rows * (screen_columns * 3 + 1));
+    text += " cursor ";
+    text += std::to_string(machine.cursor.row);
+    text += ',';
+    text += std::to_string(machine.cursor.column);
+    text += '\n';
     for (int r = 0; r < screen_rows; ++r) {
         const auto& row = machine.video[r];
         ShownRow& last = last_rows[r];
@@ -85,7 +87,6 @@ std::string format_snapshot(const Machine& machine, std::string_view program, st
         }
         text += last.text;
     }
-    return text;
 }
 
 }  // namespace zenola::platform
