@@ -1,0 +1,220 @@
+# The set-up that ./zenola, ./run-tests and .ci/run share, sourced by each: the Debian
+# packages a task needs (the groups of tools/debian-packages), and a build folder that is
+# configured afresh whenever it cannot be used as it is.
+#
+# Before sourcing, set setup_root (the source tree) and setup_name (the command's name, which
+# starts every line it prints). Nothing here runs on its own.
+
+# setup_packages_of GROUP...
+#   Prints the packages of the groups, one a line, as the list writes them.
+setup_packages_of() {
+  local line group wanted
+  while IFS= read -r line; do
+    [[ $line =~ ^([a-z]+):(.*)$ ]] || continue
+    group=${BASH_REMATCH[1]}
+    for wanted in "$@"; do
+      if [ "$group" = "$wanted" ]; then
+        local package
+        for package in ${BASH_REMATCH[2]}; do echo "$package"; done
+      fi
+    done
+  done <"$setup_root/tools/debian-packages"
+}
+
+# setup_reason_of GROUP
+#   What the group's packages are for: its comment line "# GROUP: what for" in the list.
+setup_reason_of() {
+  local line
+  while IFS= read -r line; do
+    if [[ $line == "# $1: "* ]]; then
+      echo "${line#"# $1: "}"
+      return
+    fi
+  done <"$setup_root/tools/debian-packages"
+}
+
+# setup_missing_packages PACKAGE...
+#   Prints, one a line and by name only, those of the packages that are not present. A
+#   package is present when dpkg has it installed, when an installed package provides it
+#   (Node's own nodejs provides npm, and Debian's npm would conflict with it), or, written
+#   NAME(COMMAND), when COMMAND is on the PATH whoever installed it.
+setup_missing_packages() {
+  local -A command_of=()
+  local -a names=()
+  local entry name
+  for entry in "$@"; do
+    if [[ $entry =~ ^([^()]+)\((.+)\)$ ]]; then
+      name=${BASH_REMATCH[1]}
+      command_of[$name]=${BASH_REMATCH[2]}
+    else
+      name=$entry
+    fi
+    names+=("$name")
+  done
+  [ ${#names[@]} -gt 0 ] || return 0
+
+  local -A installed=()
+  local status
+  if command -v dpkg-query >/dev/null; then
+    while read -r name status; do
+      [ "$status" = ii ] && installed[$name]=1
+    done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${names[@]}" 2>/dev/null || true)
+  fi
+  local -a missing=()
+  for name in "${names[@]}"; do
+    [ -n "${installed[$name]:-}" ] && continue
+    if [ -n "${command_of[$name]:-}" ] && command -v "${command_of[$name]}" >/dev/null; then continue; fi
+    missing+=("$name")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+
+  # Only when something seems missing: what the installed packages provide.
+  local -A provided=()
+  local provides item
+  if command -v dpkg-query >/dev/null; then
+    while read -r status provides; do
+      [ "$status" = ii ] || continue
+      IFS=',' read -ra items <<<"$provides"
+      for item in "${items[@]}"; do
+        item=${item# }
+        provided[${item%% *}]=1
+      done
+    done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null || true)
+  fi
+  for name in "${missing[@]}"; do
+    [ -n "${provided[$name]:-}" ] || echo "$name"
+  done
+}
+
+# setup_install GROUP...
+#   Makes sure every package of the groups is present. As root it installs what is missing
+#   with apt-get, after one line saying what and why; as another user it does the same
+#   through sudo where sudo is there, showing the commands before sudo asks for a password.
+#   apt-get's own output goes to $setup_log and is shown only when it fails. Without root
+#   or sudo, it prints the apt-get line to run and returns 1; so it does when apt-get fails.
+setup_install() {
+  local group
+  local -a missing=() why=()
+  for group in "$@"; do
+    local -a packages=()
+    mapfile -t packages < <(setup_packages_of "$group")
+    local -a absent=()
+    mapfile -t absent < <(setup_missing_packages "${packages[@]}")
+    if [ ${#absent[@]} -gt 0 ]; then
+      missing+=("${absent[@]}")
+      why+=("${absent[*]} ($(setup_reason_of "$group"))")
+    fi
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  local what=${why[0]} part
+  for part in "${why[@]:1}"; do what+=", $part"; done
+
+  local -a install=(apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}")
+  local -a update=(apt-get update -o DPkg::Lock::Timeout=300)
+  local -a elevate=()
+  if [ "$(id -u)" != 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "$setup_name: these Debian packages are missing: $what" >&2
+      echo "$setup_name: install them as root, then run $setup_name again:" >&2
+      echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+      return 1
+    fi
+    elevate=(sudo DEBIAN_FRONTEND=noninteractive)
+  fi
+  echo "$setup_name: installing $what; apt-get's output goes to $setup_log" >&2
+  if [ ${#elevate[@]} -gt 0 ]; then
+    echo "$setup_name: through sudo, which may ask for your password:" >&2
+    echo "  ${elevate[*]} ${update[*]}" >&2
+    echo "  ${elevate[*]} ${install[*]}" >&2
+  fi
+  mkdir -p "$(dirname "$setup_log")"
+  if ! { DEBIAN_FRONTEND=noninteractive "${elevate[@]}" "${update[@]}" &&
+         DEBIAN_FRONTEND=noninteractive "${elevate[@]}" "${install[@]}"; } </dev/null >"$setup_log" 2>&1; then
+    # apt-get ends with its reason; the lines before it say what it was doing.
+    tail -n 15 "$setup_log" >&2
+    echo "$setup_name: the packages could not be installed (apt-get's whole output: $setup_log)" >&2
+    return 1
+  fi
+}
+
+# setup_generator
+#   The generator a build folder is made with: Ninja where it is installed, else Makefiles.
+setup_generator() {
+  if command -v ninja >/dev/null; then echo Ninja; else echo "Unix Makefiles"; fi
+}
+
+# setup_cache_value FILE NAME
+setup_cache_value() {
+  local line
+  while IFS= read -r line; do
+    if [[ $line == "$2:"*=* ]]; then
+      echo "${line#*=}"
+      return
+    fi
+  done <"$1"
+}
+
+# setup_stale_reason BUILD
+#   Why the build folder cannot be used as it is, or nothing when it can (or is new).
+setup_stale_reason() {
+  local build=$1 cache=$1/CMakeCache.txt
+  [ -f "$cache" ] || return 0
+  local home folder generator
+  home=$(setup_cache_value "$cache" CMAKE_HOME_DIRECTORY)
+  folder=$(setup_cache_value "$cache" CMAKE_CACHEFILE_DIR)
+  generator=$(setup_cache_value "$cache" CMAKE_GENERATOR)
+  if ! [ "$home" -ef "$setup_root" ]; then
+    echo "it was made for the source tree in ${home:-an unknown folder}"
+  elif ! [ "$folder" -ef "$build" ]; then
+    echo "it was made in ${folder:-an unknown folder}"
+  elif [ "$generator" != "$(setup_generator)" ]; then
+    echo "it was made by ${generator:-an unknown generator}"
+  else
+    local build_file=Makefile
+    [ "$generator" = Ninja ] && build_file=build.ninja
+    # CMake writes the build file last, only when the whole configure succeeded.
+    [ -f "$build/$build_file" ] || echo "its last configure did not finish"
+  fi
+}
+
+# setup_configure BUILD CMAKE_ARGUMENT...
+#   Configures the build folder with the arguments; afresh, without the old cache, when its
+#   configure failed or was cut short, another generator made it, or it belongs to another
+#   folder (a moved checkout). CMake's messages go to BUILD/configure.log and are shown when
+#   it fails. Returns 1 when the folder cannot be configured.
+setup_configure() {
+  local build=$1
+  shift
+  local reason
+  local -a fresh=()
+  reason=$(setup_stale_reason "$build")
+  if [ -n "$reason" ]; then
+    echo "$setup_name: configuring $build afresh: $reason" >&2
+    fresh=(--fresh)
+  elif [ ! -f "$build/CMakeCache.txt" ]; then
+    echo "$setup_name: configuring the build in $build" >&2
+  fi
+  mkdir -p "$build"
+  if ! cmake "${fresh[@]}" -S "$setup_root" -B "$build" -G "$(setup_generator)" "$@" >"$build/configure.log" 2>&1; then
+    cat "$build/configure.log" >&2
+    echo "$setup_name: the build could not be configured (see above; also in $build/configure.log)" >&2
+    return 1
+  fi
+}
+
+# setup_configure_if_needed BUILD CMAKE_ARGUMENT...
+#   As setup_configure, for a folder that is new or cannot be used as it is; a folder that
+#   can is left as it is configured (its build re-runs CMake where the sources ask for it).
+setup_configure_if_needed() {
+  if [ ! -f "$1/CMakeCache.txt" ] || [ -n "$(setup_stale_reason "$1")" ]; then
+    setup_configure "$@"
+  fi
+}
+
+# setup_build BUILD CMAKE_BUILD_ARGUMENT...
+#   Builds in parallel, one job per core with either generator.
+setup_build() {
+  local build=$1
+  shift
+  cmake --build "$build" --parallel "$(nproc)" "$@"
+}
