@@ -6,6 +6,7 @@
 #include "console/fatal_error.h"
 #include "console/keyboard.h"
 #include "console/printer_column.h"
+#include "platform/backend.h"
 #include "platform/printer_port.h"
 
 namespace zenola {
@@ -13,10 +14,11 @@ namespace {
 
 PrinterColumn printer_line;  // column 0 when the program starts
 
-// The printer takes bytes a line at a time, so a fault may show some statements after
-// the one whose byte was refused. Each statement's last byte is remembered until the
-// printer has taken it, and a fault is reported at the statement that sent the byte
-// refused, as when every byte went out at once.
+// The printer takes bytes in pieces (a few kilobytes, or what is held when the program
+// waits for a key), so a fault may show some statements after the one whose byte was
+// refused. Each statement's last byte is remembered until the printer has taken it, and a
+// fault is reported at the statement that sent the byte refused, as when every byte went
+// out at once.
 struct SentStatement {
     std::uint64_t end;  // offset in the job just past the statement's last byte
     std::source_location where;
@@ -24,11 +26,23 @@ struct SentStatement {
 std::deque<SentStatement> not_yet_taken;
 std::uint64_t job_length = 0;
 
+void report_fault(const platform::PrinterOutcome& outcome, std::source_location where);
+
+// Before the program waits for a key, the printer gets what is held.
+void hand_on_held_bytes() {
+    if (not_yet_taken.empty()) return;
+    report_fault(platform::printer_flush(), not_yet_taken.back().where);
+}
+
 void send(const std::string& bytes, std::source_location where) {
     if (bytes.empty()) return;
+    if (job_length == 0) platform::at_key_wait(hand_on_held_bytes);
     job_length += bytes.size();
     not_yet_taken.push_back({job_length, where});
-    const platform::PrinterOutcome outcome = platform::printer_send(bytes);
+    report_fault(platform::printer_send(bytes), where);
+}
+
+void report_fault(const platform::PrinterOutcome& outcome, std::source_location where) {
     while (!not_yet_taken.empty() && not_yet_taken.front().end <= outcome.taken) not_yet_taken.pop_front();
     if (outcome.status == platform::PrinterStatus::ready) return;
     const std::source_location refused = not_yet_taken.empty() ? where : not_yet_taken.front().where;

@@ -1,10 +1,19 @@
 #include "platform/backend.h"
 
+#include <vector>
+
 #include "platform/scripted.h"
 #include "platform/session.h"
 #include "platform/terminal.h"
 
 namespace zenola::platform {
+namespace {
+
+std::vector<void (*)()> key_wait_actions;
+
+}  // namespace
+
+void at_key_wait(void (*action)()) { key_wait_actions.push_back(action); }
 
 void present() {
     Machine& m = machine();
@@ -17,6 +26,7 @@ void show_cursor(bool visible) {
 }
 
 void wait_for_key() {
+    for (auto action : key_wait_actions) action();
     end_if_output_failed();  // a tone log that failed while the program drew
     Machine& m = machine();
     if (m.scripted) {

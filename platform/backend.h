@@ -21,6 +21,11 @@ void show_cursor(bool visible);
 // waiting a little when nothing has arrived so that an idle program costs nothing.
 void wait_for_key();
 
+// Things to do each time a program is about to wait for a key (printed bytes still held to
+// hand on, so a report reaches its printer while the user reads the screen). Run in
+// registration order by wait_for_key.
+void at_key_wait(void (*action)());
+
 // Holds what the screen shows until the user presses a key (keys typed before are
 // discarded, so they cannot take the screen away unread; the key pressed is used up). In a
 // scripted run, nothing: a script goes on as if no one were reading.

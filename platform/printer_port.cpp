@@ -17,10 +17,6 @@
 namespace zenola::platform {
 namespace {
 
-// A line end is the natural unit of a printer; a line with none is handed on once this
-// much of it is held, so memory stays small whatever a program prints.
-constexpr std::size_t longest_held_line = 4096;
-
 PrinterStatus status_of(int error) {
     if (error == 0) return PrinterStatus::ready;
     if (error == ETIMEDOUT) return PrinterStatus::time_out;
@@ -148,9 +144,7 @@ PrinterOutcome PrinterPort::send(std::string_view bytes) {
         fault_ = open();
         if (fault_ != PrinterStatus::ready) return {fault_, delivered_};
     }
-    const std::size_t line_end = job_.rfind('\n');
-    if (line_end != std::string::npos && line_end >= delivered_) return hand_on(line_end + 1);
-    if (job_.size() - delivered_ >= longest_held_line) return hand_on(job_.size());
+    if (job_.size() - delivered_ >= held_limit) return hand_on(job_.size());
     return {fault_, delivered_};
 }
 
@@ -203,5 +197,7 @@ PrinterOutcome printer_send(std::string_view bytes) {
     }
     return the_port->send(bytes);
 }
+
+PrinterOutcome printer_flush() { return the_port == nullptr ? PrinterOutcome{} : the_port->flush(); }
 
 }  // namespace zenola::platform

@@ -2,8 +2,9 @@
 // names: a file or device path (appended to), "|program args..." (a spooler fed through a
 // pipe), or, with no setting, the system's default print queue. What one program prints
 // is one job: its destination is opened at the first byte and the job ends when the
-// program does. Bytes are handed on a line at a time; a fault is reported as the printer
-// status it stands for. Nothing printed is lost: a job the destination did not take whole
+// program does. Bytes are handed on in pieces of whole lines and more (when a few
+// kilobytes are held, when the program waits for a key, before a child takes over, at the
+// end), not byte by byte; a fault is reported as the printer status it stands for. Nothing printed is lost: a job the destination did not take whole
 // (at open, while printing, or when it ended) is kept in the unprinted folder and the user
 // is told where.
 #pragma once
@@ -52,10 +53,12 @@ public:
     PrinterPort(const PrinterPort&) = delete;
     PrinterPort& operator=(const PrinterPort&) = delete;
 
-    // Takes bytes of the job, and hands on every whole line held.
+    // Takes bytes of the job; hands on what is held once it is held_limit bytes or more.
     PrinterOutcome send(std::string_view bytes);
-    // Hands on what is held of a line.
+    // Hands on everything held.
     PrinterOutcome flush();
+
+    static constexpr std::size_t held_limit = 4096;
     // Ends the job: the rest is handed on, the destination closed (a spooler waited for
     // at most the busy limit, then ended), and a job not printed whole is kept.
     void close();
@@ -87,5 +90,7 @@ private:
 // Sends bytes to the session's printer (a port opened at the first byte, closed when the
 // program ends and flushed when a child takes over).
 PrinterOutcome printer_send(std::string_view bytes);
+// Hands on what the session's printer holds.
+PrinterOutcome printer_flush();
 
 }  // namespace zenola::platform

@@ -79,27 +79,29 @@ protected:
     bool had_data_ = false;
 };
 
-TEST_F(PrinterPortTest, AFileIsAppendedToALineAtATime) {
+TEST_F(PrinterPortTest, AFileIsAppendedToInPiecesUnchanged) {
     const std::string file = path("LPT1.PRN");
     std::ofstream(file) << "earlier report\r\n";
     PrinterPort port({D::file, file, {}});
-    EXPECT_EQ(port.send("AB").status, PrinterStatus::ready);
-    EXPECT_EQ(contents(file), "earlier report\r\n") << "part of a line is held";
-    const std::string rest("C\x1b\0\xff\r\nNEXT", 9);
-    const PrinterOutcome outcome = port.send(rest);
-    EXPECT_EQ(outcome.status, PrinterStatus::ready);
-    EXPECT_EQ(outcome.taken, 8u) << "up to the line end";
-    EXPECT_EQ(contents(file), "earlier report\r\nAB" + rest.substr(0, 6));
-    port.flush();
-    EXPECT_EQ(contents(file), "earlier report\r\nAB" + rest) << "a flush hands on the rest, unchanged";
+    const std::string line("C\x1b\0\xff\r\n", 6);
+    EXPECT_EQ(port.send(line).status, PrinterStatus::ready);
+    EXPECT_EQ(contents(file), "earlier report\r\n") << "a short piece is held";
+    const PrinterOutcome flushed = port.flush();
+    EXPECT_EQ(flushed.taken, line.size());
+    EXPECT_EQ(contents(file), "earlier report\r\n" + line) << "a flush hands on what is held, unchanged";
+    const std::string page(PrinterPort::held_limit, 'P');
+    const PrinterOutcome outcome = port.send(page);
+    EXPECT_EQ(outcome.taken, line.size() + page.size()) << "a few kilobytes held are handed on at once";
+    EXPECT_EQ(contents(file), "earlier report\r\n" + line + page);
     port.close();
     EXPECT_TRUE(kept().empty()) << "a printed job is not kept";
 }
 
-TEST_F(PrinterPortTest, ASpoolerGetsEachLineWhileTheJobRunsAndTheJobEndsAtClose) {
+TEST_F(PrinterPortTest, ASpoolerGetsWhatIsHandedOnWhileTheJobRunsAndTheJobEndsAtClose) {
     const std::string file = path("spooled");
     PrinterPort port({D::spooler, "", {"tee", file}});
     ASSERT_EQ(port.send("FOCAL LENGTH\r\n").status, PrinterStatus::ready);
+    port.flush();
     for (int i = 0; i < 200 && contents(file).size() < 14; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(contents(file), "FOCAL LENGTH\r\n");
     ASSERT_EQ(port.send("END\r\n").status, PrinterStatus::ready);
@@ -143,7 +145,8 @@ TEST_F(PrinterPortTest, FaultsAreTheStatusesTheyStandForAndTheJobIsKeptWhole) {
         fs::remove_all(folder_ / "data");
         {
             PrinterPort port(c.destination);
-            EXPECT_EQ(port.send(job.substr(0, 8)).status, c.status) << c.why;
+            port.send(job.substr(0, 8));
+            EXPECT_EQ(port.flush().status, c.status) << c.why;
             port.send(job.substr(8));
             port.close();
             EXPECT_NE(port.reason().find(c.reason), std::string::npos) << c.why << ": " << port.reason();
@@ -162,7 +165,10 @@ TEST_F(PrinterPortTest, ASpoolerThatDiesIsADeviceErrorAndItsJobIsKept) {
         PrinterPort port({D::spooler, "", {"head", "-c", "5"}});
         PrinterStatus status = PrinterStatus::ready;
         // head takes 5 bytes and ends; writing on finds the pipe closed (SIGPIPE is ignored).
-        for (int i = 0; i < 100000 && status == PrinterStatus::ready; ++i) status = port.send(line + "\n").status;
+        for (int i = 0; i < 100000 && status == PrinterStatus::ready; ++i) {
+            status = port.send(line + "\n").status;
+            if (status == PrinterStatus::ready) status = port.flush().status;
+        }
         EXPECT_EQ(status, PrinterStatus::io_error);
     }
     const auto files = kept();

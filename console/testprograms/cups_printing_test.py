@@ -234,12 +234,14 @@ def main():
                              run_report(programs, dict(env, ZENOLA_PRINTER="|" + failing), work, "fails-after"), want)
         check(stderr is not None and "ended with status 2: out of toner" in stderr,
               "a spooler that fails after reading: its status and message are the reason", stderr)
-        never = ["sleep", "1017.25"]
+        never = ["sleep", "1017.%d" % os.getpid()]  # a command line no other run has
         outcome = run_report(programs, dict(env, ZENOLA_PRINTER="|" + " ".join(never)), work, "never-reads")
         expect_kept("a spooler that never reads", outcome, want)
         check(outcome[2] < SPOOLER_LIMIT + 10, "a spooler that never reads: the program is back within the limit",
               "%.1f s" % outcome[2])
-        check(processes_with_arguments(never) == [], "a spooler that never reads is ended with its program")
+        left = processes_with_arguments(never)
+        check(left == [], "a spooler that never reads is ended with its program",
+              "".join(open("/proc/%d/status" % pid).read() for pid in left if os.path.exists("/proc/%d" % pid)))
         print("ok" if not failures else "FAIL")
         return 1 if failures else 0
     finally:
