@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 namespace zenola::platform {
 namespace {
@@ -59,15 +60,33 @@ OpenedOutput open_output(const std::string& path) {
     return accept(fd);
 }
 
+// Where a symbolic link whose target is missing points, or nothing for any other path.
+std::optional<std::string> link_target(const std::string& path) {
+    char target[4096];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+    if (length <= 0) return std::nullopt;
+    const std::string named(target, static_cast<std::size_t>(length));
+    const auto slash = path.rfind('/');
+    if (named.front() == '/' || slash == std::string::npos) return named;
+    return path.substr(0, slash + 1) + named;
+}
+
 OpenedOutput check_output(const std::string& path) {
     if (path.empty()) return std::string(std::strerror(ENOENT));
+    std::string missing = path;
     const int fd = open_waiting_for_reader(path, open_flags);
     if (fd >= 0) return accept(fd);
     if (errno != ENOENT) return open_failure(errno);
-    const int created = open(path.c_str(), open_flags | O_CREAT | O_EXCL, 0644);
+    // A link to a file still to be made: the file is made where the link points.
+    for (int links = 0; links < 8; ++links) {
+        const auto target = link_target(missing);
+        if (!target) break;
+        missing = *target;
+    }
+    const int created = open(missing.c_str(), open_flags | O_CREAT | O_EXCL, 0644);
     if (created < 0) return open_failure(errno);
     close(created);
-    unlink(path.c_str());
+    unlink(missing.c_str());
     return -1;
 }
 
