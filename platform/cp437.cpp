@@ -25,4 +25,11 @@ constexpr std::string_view glyphs[256] = {
 
 std::string_view cp437_glyph(std::uint8_t code) { return glyphs[code]; }
 
+std::optional<std::uint8_t> cp437_code_of(std::string_view utf8) {
+    for (int code = 1; code < 255; ++code) {
+        if (code != ' ' && glyphs[code] == utf8) return static_cast<std::uint8_t>(code);
+    }
+    return std::nullopt;
+}
+
 }  // namespace zenola::platform

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace zenola::platform {
 
 std::string_view cp437_glyph(std::uint8_t code);
+
+// The code whose glyph `utf8` is (one character), if any; a blank is never one, since
+// codes 0, 32 and 255 all draw as one and the keyboard gives the space as 32.
+std::optional<std::uint8_t> cp437_code_of(std::string_view utf8);
 
 }  // namespace zenola::platform

@@ -137,20 +137,6 @@ std::optional<KeyEvent> ss3_key(std::uint8_t final_byte) {
     return lettered_key(final_byte);
 }
 
-// The PC code drawn as a character typed as Unicode, if it has one.
-std::optional<std::uint8_t> pc_code_of(std::string_view utf8) {
-    static const auto table = [] {
-        std::array<std::string_view, 256> glyphs{};
-        for (int code = 0; code < 256; ++code) glyphs[code] = cp437_glyph(static_cast<std::uint8_t>(code));
-        return glyphs;
-    }();
-    for (int code = 1; code < 255; ++code) {
-        if (code == 32) continue;
-        if (table[code] == utf8) return static_cast<std::uint8_t>(code);
-    }
-    return std::nullopt;
-}
-
 // Length of the UTF-8 character a lead byte starts, or 0 for a byte that starts none.
 std::size_t utf8_length(std::uint8_t lead) {
     if (lead >= 0xC2 && lead <= 0xDF) return 2;
@@ -240,24 +226,36 @@ Step utf8_character(std::span<const std::uint8_t> bytes, bool settled) {
         return {std::nullopt, length};
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), length);
-    if (const auto code = pc_code_of(text)) return {plain(*code), length};
+    if (const auto code = cp437_code_of(text)) return {plain(*code), length};
     return {std::nullopt, length};  // no PC glyph: dropped
 }
 
-Step decode_one(std::span<const std::uint8_t> bytes, bool settled) {
+Step decode_one(std::span<const std::uint8_t> bytes, bool settled, const KeyCharset& charset) {
     const std::uint8_t b = bytes[0];
     if (b == 27) return escape_sequence(bytes, settled);
     if (b < 0x80) return control_or_ascii(b);
-    return utf8_character(bytes, settled);
+    if (charset.utf8) return utf8_character(bytes, settled);
+    const std::uint8_t code = charset.high_bytes[b - 0x80];
+    return {code != 0 ? std::optional<DecodedKey>(plain(code)) : std::nullopt, 1};
 }
 
 }  // namespace
 
-Decoding decode_keys(std::span<const std::uint8_t> bytes, bool settled, std::size_t room) {
+KeyCharset key_charset(const Charset& charset) {
+    KeyCharset keys;
+    keys.utf8 = charset.utf8;
+    if (charset.utf8) return keys;
+    for (int byte = 0x80; byte < 256; ++byte) {
+        if (const auto code = cp437_code_of(charset.bytes[byte])) keys.high_bytes[byte - 0x80] = *code;
+    }
+    return keys;
+}
+
+Decoding decode_keys(std::span<const std::uint8_t> bytes, bool settled, std::size_t room, const KeyCharset& charset) {
     Decoding result;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const Step step = decode_one(bytes.subspan(at), settled);
+        const Step step = decode_one(bytes.subspan(at), settled, charset);
         if (step.used == 0) break;  // waiting for the rest of a sequence
         if (step.key && !step.key->is_break) {
             if (room == 0) break;

@@ -4,11 +4,13 @@
 // so it tests as a table and the caller keeps the clock and the file descriptor.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/machine.h"
 
 namespace zenola::platform {
@@ -30,12 +32,21 @@ struct Decoding {
     std::size_t consumed = 0;  // bytes used up; the rest wait for more bytes or queue room
 };
 
+// How the bytes from 0x80 up are read: as UTF-8, or, in a locale with another character
+// set, one byte per character, each the PC code of the glyph it shows (0: none, dropped).
+struct KeyCharset {
+    bool utf8 = true;
+    std::array<std::uint8_t, 128> high_bytes{};
+};
+KeyCharset key_charset(const Charset& charset);
+
 // Decodes `bytes` from the start. An escape sequence or UTF-8 character cut off at the
 // end is left unconsumed unless `settled` (the bytes have waited out escape_timeout_ns):
 // then a lone Esc is the Esc key and any other unfinished sequence is dropped. At most
 // `room` key events are produced (a break does not count); decoding stops before the
 // key that would not fit, so nothing typed is lost while the program catches up.
-Decoding decode_keys(std::span<const std::uint8_t> bytes, bool settled, std::size_t room);
+Decoding decode_keys(std::span<const std::uint8_t> bytes, bool settled, std::size_t room,
+                     const KeyCharset& charset = {});
 
 // Takes every Ctrl+C out of bytes still waiting to be decoded and returns the new length;
 // `found` tells whether there was one. The PC's keyboard handler sees Ctrl+Break however

@@ -79,6 +79,33 @@ TEST(KeyDecoder, CompleteInput) {
     }
 }
 
+// A key typed in a locale with another character set gives the same PC code as the same
+// key typed in UTF-8; bytes the set has no PC glyph for, and its controls, are dropped.
+TEST(KeyDecoder, OtherCharacterSetsGiveTheSameCodesAsUtf8) {
+    Charset latin1{"ISO-8859-1", false, charset_bytes("ISO-8859-1")};
+    Charset ascii{"ANSI_X3.4-1968", false, charset_bytes("ANSI_X3.4-1968")};
+    const struct {
+        const char* what;
+        const Charset& charset;
+        std::string bytes;
+        std::vector<DecodedKey> keys;
+    } cases[] = {
+        {"letters with marks", latin1, "\xe9\xc4\xf1", {key(130), key(142), key(164)}},
+        {"signs", latin1, "\xb0\xa3\xbd", {key(248), key(156), key(171)}},
+        {"no PC glyph (the section sign has one, the copyright sign none)", latin1, "\xa7\xa9", {key(21)}},
+        {"C1 bytes are no keys", latin1, "\x85\x9b" "A", {key('A')}},
+        {"escape sequences and ASCII as in UTF-8", latin1, "a\x1b[A\x03", {key('a'), ext(72), ctrl_break}},
+        {"from 0x80 up ASCII has nothing", ascii, "\xe9\xc3\xa9z", {key('z')}},
+    };
+    for (const auto& c : cases) {
+        const Decoding d = decode_keys(bytes_of(c.bytes), false, 1000, key_charset(c.charset));
+        EXPECT_EQ(d.keys, c.keys) << c.what;
+        EXPECT_EQ(d.consumed, c.bytes.size()) << c.what;
+    }
+    const Decoding utf8 = decode_keys(bytes_of("\xc3\xa9\xc3\x84\xc3\xb1"), false, 1000, key_charset(Charset{}));
+    EXPECT_EQ(utf8.keys, (std::vector<DecodedKey>{key(130), key(142), key(164)})) << "the same keys in UTF-8";
+}
+
 // Input that ends inside a sequence: kept for more bytes, then the timeout decides.
 struct Unfinished {
     const char* what;

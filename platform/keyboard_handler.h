@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/key_decoder.h"
 #include "platform/machine.h"
 
 namespace zenola::platform {
@@ -14,7 +15,7 @@ namespace zenola::platform {
 // break flag wherever it stands, however full the queue is. Keys that find the queue full
 // wait among the pending bytes; when those are full as well the program is not reading
 // keys, and they are dropped, as a PC's full keyboard buffer drops them (a sequence cut
-// off at the end is kept for its rest).
-void handle_key_bytes(Machine& m, std::int64_t now_ns);
+// off at the end is kept for its rest). Bytes from 0x80 up are read in `charset`.
+void handle_key_bytes(Machine& m, std::int64_t now_ns, const KeyCharset& charset = {});
 
 }  // namespace zenola::platform

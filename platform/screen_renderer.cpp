@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
 
 namespace zenola::platform {
 namespace {
@@ -36,9 +35,18 @@ const std::string& shorter(const std::string& a, const std::string& b) { return 
 // One pass of drawing: the record of the terminal and the bytes for it.
 class Painter {
 public:
-    Painter(const Cell (&video)[screen_rows][screen_columns], TerminalState& t) : video_(video), t_(t) {}
+    Painter(const Cell (&video)[screen_rows][screen_columns], TerminalState& t, const GlyphSet& glyphs)
+        : video_(video), t_(t), glyphs_(glyphs) {}
 
     std::string& out() { return out_; }
+
+    // The bytes, the terminal left in its normal character set: between drawings it never
+    // stands in the alternate one, so whatever comes next (the shell's prompt included)
+    // is shown as sent.
+    std::string& finished() {
+        switch_alternate(false);
+        return out_;
+    }
 
     void set_attribute(std::uint8_t attribute) {
         if (t_.hardware_attribute_known && t_.hardware_attribute == attribute) return;
@@ -79,7 +87,9 @@ public:
         const Cell& cell = video_[row - 1][column - 1];
         move_to(row, column);
         set_attribute(cell.attribute);
-        out_ += cp437_glyph(cell.code);
+        const Glyph& glyph = glyphs_[cell.code];
+        switch_alternate(glyph.alternate);
+        out_ += glyph.text();
         t_.shown[row - 1][column - 1] = cell;
         t_.hardware_cursor_column = static_cast<std::uint8_t>(column + 1);
     }
@@ -97,8 +107,14 @@ public:
     }
 
 private:
+    void switch_alternate(bool alternate) {
+        if (alternate == alternate_) return;
+        out_ += alternate ? glyphs_.enter_alternate : glyphs_.leave_alternate;
+        alternate_ = alternate;
+    }
+
     // Moving along one row: rewriting the cells between (when they already show what they
-    // hold, in the colours in use), a move forward, back, or to the column.
+    // hold, in the colours and the character set in use), a move forward, back, or to the column.
     std::string horizontal(int row, int from, int to) const {
         if (from == to) return "";
         std::string best = column_absolute(to);
@@ -108,9 +124,11 @@ private:
             bool fits = true;
             for (int c = from; c < to && fits; ++c) {
                 const Cell& cell = video_[row - 1][c - 1];
+                const Glyph& glyph = glyphs_[cell.code];
                 fits = t_.hardware_attribute_known && cell.attribute == t_.hardware_attribute &&
-                       looks_same(cell, t_.shown[row - 1][c - 1]) && rewrite.size() < best.size();
-                rewrite += cp437_glyph(cell.code);
+                       glyph.alternate == alternate_ && looks_same(cell, t_.shown[row - 1][c - 1]) &&
+                       rewrite.size() < best.size();
+                rewrite += glyph.text();
             }
             if (fits) best = shorter(best, rewrite);
         } else if (to < from && from != past_last_column && from - to <= 3) {
@@ -121,6 +139,8 @@ private:
 
     const Cell (&video_)[screen_rows][screen_columns];
     TerminalState& t_;
+    const GlyphSet& glyphs_;
+    bool alternate_ = false;  // the terminal shows glyphs from its alternate character set
     std::string out_;
 };
 
@@ -151,8 +171,9 @@ std::string attribute_sequence(std::uint8_t attribute) {
     return sequence + "m";
 }
 
-std::string render(const Cell (&video)[screen_rows][screen_columns], const Cursor& cursor, TerminalState& t) {
-    Painter paint(video, t);
+std::string render(const Cell (&video)[screen_rows][screen_columns], const Cursor& cursor, TerminalState& t,
+                   const GlyphSet& glyphs) {
+    Painter paint(video, t, glyphs);
     if (!window_large_enough(t)) {
         if (t.small_window_notice) return "";
         paint.cursor_shown(false);
@@ -163,7 +184,7 @@ std::string render(const Cell (&video)[screen_rows][screen_columns], const Curso
         t.small_window_notice = 1;
         t.shown_valid = 0;
         t.hardware_cursor_row = 0;
-        return out;
+        return paint.finished();
     }
     if (!t.shown_valid || t.small_window_notice) {
         // Everything again: the whole window cleared in the screen's colours first, so any
@@ -213,7 +234,7 @@ std::string render(const Cell (&video)[screen_rows][screen_columns], const Curso
         paint.move_to(std::clamp<int>(cursor.row, 1, screen_rows), std::clamp<int>(cursor.column, 1, screen_columns));
     }
     paint.cursor_shown(cursor_wanted);
-    return paint.out();
+    return paint.finished();
 }
 
 }  // namespace zenola::platform

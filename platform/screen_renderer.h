@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/glyph_set.h"
 #include "platform/machine.h"
 
 namespace zenola::platform {
@@ -20,8 +21,10 @@ bool window_large_enough(const TerminalState& t);
 // Brings the terminal to the video memory and cursor: only cells that differ from
 // t.shown are sent, in runs, with the shortest cursor moves and no colour change that is
 // not needed; everything when !t.shown_valid; the request to enlarge the window when it
-// is too small. The cursor is shown at the machine's cursor while t.cursor_visible.
-std::string render(const Cell (&video)[screen_rows][screen_columns], const Cursor& cursor, TerminalState& t);
+// is too small. The cursor is shown at the machine's cursor while t.cursor_visible. Each
+// code is sent as `glyphs` has it.
+std::string render(const Cell (&video)[screen_rows][screen_columns], const Cursor& cursor, TerminalState& t,
+                   const GlyphSet& glyphs = unicode_glyphs());
 
 // SGR sequence for a PC colour attribute (foreground, background, blink).
 std::string attribute_sequence(std::uint8_t attribute);

@@ -13,10 +13,14 @@ namespace {
 
 // A small terminal that understands what the renderer may send (and notes anything else),
 // so a test can check that the bytes really make the terminal show the video memory.
+// Set up `eight_bit`, it reads every byte as one character, as a terminal does in a
+// locale other than UTF-8, and SO and SI switch its alternate (line-drawing) character
+// set on and off: such a cell shows as "acs:" and the byte.
 class ModelTerminal {
 public:
-    ModelTerminal(int rows, int columns)
-        : rows_(rows), columns_(columns), glyphs_(rows * columns, "?"), attributes_(rows * columns, 0xEE) {}
+    ModelTerminal(int rows, int columns, bool eight_bit = false)
+        : rows_(rows), columns_(columns), eight_bit_(eight_bit), glyphs_(rows * columns, "?"),
+          attributes_(rows * columns, 0xEE) {}
 
     void feed(const std::string& bytes) {
         std::size_t i = 0;
@@ -36,8 +40,14 @@ public:
                 if (column_ > columns_) faults_.push_back("backspace from past the last column");
                 column_ = std::max(1, column_ - 1);
                 ++i;
-            } else if (b < 0x20 || b == 0x7f) {
+            } else if (eight_bit_ && (b == 0x0E || b == 0x0F)) {
+                alternate_ = b == 0x0E;
+                ++i;
+            } else if (b < 0x20 || b == 0x7f || (eight_bit_ && b >= 0x80 && b < 0xA0)) {
                 faults_.push_back("control byte " + std::to_string(b) + " sent as text");
+                ++i;
+            } else if (eight_bit_) {
+                write_glyph((alternate_ ? "acs:" : "") + bytes.substr(i, 1));
                 ++i;
             } else {
                 std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
@@ -52,6 +62,7 @@ public:
     int row() const { return row_; }
     int column() const { return column_; }
     bool cursor_shown() const { return cursor_shown_; }
+    bool in_alternate_set() const { return alternate_; }
     const std::vector<std::string>& faults() const { return faults_; }
 
 private:
@@ -154,6 +165,8 @@ private:
     }
 
     int rows_, columns_;
+    bool eight_bit_;
+    bool alternate_ = false;
     int row_ = 1, column_ = 1;
     std::uint8_t attribute_ = 0x70;  // the user's own colours, whatever they are: not ours
     bool cursor_shown_ = false;  // as the backend leaves it when it takes the terminal
@@ -166,6 +179,7 @@ struct Screen {
     Cell video[screen_rows][screen_columns];
     Cursor cursor;
     TerminalState state{};
+    const GlyphSet* glyphs = &unicode_glyphs();
 
     Screen(int window_rows = 25, int window_columns = 80) {
         state.window_rows = static_cast<std::uint16_t>(window_rows);
@@ -176,16 +190,20 @@ struct Screen {
         for (char ch : s) video[row - 1][column++ - 1].code = static_cast<std::uint8_t>(ch);
     }
 
-    std::string render_now() { return render(video, cursor, state); }
+    std::string render_now() { return render(video, cursor, state, *glyphs); }
 };
 
-// Every cell the window shows holds the video memory's glyph and colours.
+// Every cell the window shows holds the video memory's glyph and colours, and the
+// terminal is back in its normal character set.
 void expect_shows(const ModelTerminal& terminal, const Screen& s, int rows_drawn) {
     EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
+    ASSERT_FALSE(terminal.in_alternate_set());
     for (int r = 1; r <= rows_drawn; ++r) {
         for (int c = 1; c <= screen_columns; ++c) {
             const Cell& cell = s.video[r - 1][c - 1];
-            ASSERT_EQ(terminal.glyph(r, c), std::string(cp437_glyph(cell.code))) << "row " << r << " column " << c;
+            const Glyph& glyph = (*s.glyphs)[cell.code];
+            const std::string expected = (glyph.alternate ? "acs:" : "") + std::string(glyph.text());
+            ASSERT_EQ(terminal.glyph(r, c), expected) << "row " << r << " column " << c;
             ASSERT_EQ(terminal.attribute(r, c), cell.attribute) << "row " << r << " column " << c;
         }
     }
@@ -321,13 +339,44 @@ TEST(ScreenRenderer, InvalidatedRecordRedrawsEverything) {
     EXPECT_NE(bytes.find("SAME"), std::string::npos);
 }
 
+// The C locale on tmux: plain ASCII, and line drawing switched on and off by SO and SI.
+const GlyphSet& ascii_with_line_drawing() {
+    static const GlyphSet set = charset_glyphs(CharsetBytes{}, {"``aaffggjjkkllmmnnqqttuuvvwwxx00", "\x0e", "\x0f"});
+    return set;
+}
+
+TEST(ScreenRenderer, LineDrawingIsSwitchedOnForItsRunsOnly) {
+    Screen s;
+    s.glyphs = &ascii_with_line_drawing();
+    s.text(1, 1, "\xc9\xcd\xcd\xbb X \xba");  // a frame's top, a letter, a side
+    const std::string bytes = s.render_now();
+    EXPECT_EQ(bytes, "\x1b[0;37;40m\x1b[2J\x1b[H\x0elqqk\x1b[C\x0fX \x0ex\x0f");
+    ModelTerminal terminal(25, 80, true);
+    terminal.feed(bytes);
+    expect_shows(terminal, s, 25);
+
+
+    s.text(2, 1, "A\xc9\xcd\xbb" "B");
+    terminal.feed(s.render_now());
+    s.text(2, 1, "C");
+    s.text(2, 5, "D");  // the move over the frame is a jump: rewriting it would take it out of the set
+    const std::string change = s.render_now();
+    terminal.feed(change);
+    expect_shows(terminal, s, 25);
+    EXPECT_EQ(change.find("\x0e"), std::string::npos) << change;
+}
+
 // Random screens one after another, as programs draw them: each time the terminal ends
-// up showing exactly the video memory, whatever shortcuts the renderer took.
+// up showing exactly the video memory, whatever shortcuts the renderer took, in UTF-8 and
+// in a 7-bit locale with line drawing.
 TEST(ScreenRenderer, RandomChangesAlwaysLeaveTheTerminalShowingTheScreen) {
     std::mt19937 random(20261222);
-    for (int window_rows : {24, 25, 30}) {
+    for (int window_rows : {24, 25, 30, -25}) {
+        const bool eight_bit = window_rows < 0;
+        window_rows = std::abs(window_rows);
         Screen s(window_rows, window_rows == 30 ? 100 : 80);
-        ModelTerminal terminal(window_rows, s.state.window_columns);
+        if (eight_bit) s.glyphs = &ascii_with_line_drawing();
+        ModelTerminal terminal(window_rows, s.state.window_columns, eight_bit);
         const int rows_drawn = std::min(window_rows, 25);
         for (int frame = 0; frame < 300; ++frame) {
             const int kind = static_cast<int>(random() % 10);

@@ -21,6 +21,7 @@
 #include "platform/machine_file.h"
 #include "platform/output_file.h"
 #include "platform/scripted.h"
+#include "platform/session_folder.h"
 #include "platform/terminal.h"
 
 namespace zenola::platform {
@@ -32,6 +33,10 @@ Machine* shared_machine = nullptr;
 Settings process_settings;
 std::string process_name;
 bool session_owner = false;
+pid_t session_owner_pid = 0;  // the session's first program (this one, when session_owner)
+pid_t parent_at_start = 0;    // the program that started this one
+// This process ends the session: it is its first program, or the last left of it.
+volatile sig_atomic_t ends_session = 0;
 bool terminal_taken = false;
 std::vector<void (*)()> exit_actions;
 std::vector<void (*)()> hand_over_actions;
@@ -67,18 +72,16 @@ Settings read_settings() {
 }
 
 void remove_machine_files() {
-    if (!session_owner) return;
+    if (!ends_session) return;
     if (notices_path[0] != '\0') unlink(notices_path);
     if (machine_path[0] != '\0') unlink(machine_path);
     if (machine_folder[0] != '\0') rmdir(machine_folder);
 }
 
-// Signals that end the process: the terminal is restored and the machine removed,
-// then the signal is raised again with its default action so the parent sees it.
 // Copies the told lines to standard error; async-signal-safe, so a signal's way out
 // tells them too.
 void repeat_notices() {
-    if (!session_owner || notices_path[0] == '\0') return;
+    if (!ends_session || notices_path[0] == '\0') return;
     const int fd = open(notices_path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     char buffer[4096];
@@ -94,12 +97,32 @@ void repeat_notices() {
     unlink(notices_path);
 }
 
+bool parent_alive() { return getppid() == parent_at_start; }
+
+// Nothing of the session above this program is left to put the terminal back and remove
+// the session's folder: it is the session's first program, or that program and this
+// one's parent have both gone (killed outright, so that they ended the session's programs
+// below them by their own death). Async-signal-safe.
+bool last_of_session() {
+    if (session_owner) return true;
+    if (parent_alive()) return false;
+    return session_owner_pid <= 0 || process_gone(session_owner_pid);
+}
+
+// Signals that end the process. The programs below this one end first; then the terminal
+// is restored, by the last program of the session fully, by one whose parent waits for it
+// only the settings (the parent takes the terminal back itself, and so does the session's
+// first program when only the parent has gone); the last program also removes the
+// session's folder; and the signal is raised again with its default action so the parent
+// sees it.
 void on_fatal_signal(int signal_number) {
-    forward_signal_to_child(signal_number);
+    end_child_after_signal(signal_number);
     for (auto action : signal_actions) {
         if (action != nullptr) action();
     }
-    if (terminal_taken) terminal::restore_after_signal();
+    const bool last = last_of_session();
+    if (last) ends_session = 1;
+    if (terminal_taken && (last || parent_alive())) terminal::restore_after_signal(last);
     repeat_notices();
     remove_machine_files();
     std::signal(signal_number, SIG_DFL);
@@ -110,6 +133,10 @@ void install_signal_handlers() {
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);
+    // A program whose parent was killed may find the shell back in the terminal's
+    // foreground; with SIGTTOU blocked it may still put the settings back (and is not
+    // stopped trying).
+    sigaddset(&action.sa_mask, SIGTTOU);
     action.sa_flags = SA_RESETHAND;
     for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
         sigaction(signal_number, &action, nullptr);
@@ -140,8 +167,12 @@ bool attach_machine() {
         refuse_to_start(1, "the session's machine file " + shown_setting(path) + " is refused: " + refusal->reason);
     }
     shared_machine = std::get<Machine*>(attached);
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
-    std::snprintf(notices_path, sizeof notices_path, "%snotices", folder.c_str());
+    // Known to every program of the session, for whichever of them ends last.
+    const std::string folder = path.substr(0, path.rfind('/'));
+    std::snprintf(notices_path, sizeof notices_path, "%s/notices", folder.c_str());
+    std::snprintf(machine_path, sizeof machine_path, "%s", path.c_str());
+    std::snprintf(machine_folder, sizeof machine_folder, "%s", folder.c_str());
+    session_owner_pid = session_folder_owner(folder.substr(folder.rfind('/') + 1));
     return true;
 }
 
@@ -173,13 +204,17 @@ void create_machine() {
     std::string base = environment("XDG_RUNTIME_DIR");
     if (base.empty() || access(base.c_str(), W_OK) != 0) base = environment("TMPDIR");
     if (base.empty() || access(base.c_str(), W_OK) != 0) base = "/tmp";
-    std::string folder = base + "/zenola-XXXXXX";
+    // Sessions whose first program was killed outright left their folders behind.
+    remove_stale_session_folders(base);
+    session_owner_pid = getpid();
+    std::string folder = session_folder_template(base, session_owner_pid);
     if (mkdtemp(folder.data()) == nullptr) refuse_to_start(1, "cannot make a folder for the session in " + shown_setting(base));
     const std::string path = folder + "/machine";
     std::snprintf(machine_folder, sizeof machine_folder, "%s", folder.c_str());
     std::snprintf(machine_path, sizeof machine_path, "%s", path.c_str());
     std::snprintf(notices_path, sizeof notices_path, "%s/notices", folder.c_str());
     session_owner = true;
+    ends_session = 1;
 
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 || ftruncate(fd, sizeof(Machine)) != 0) {
@@ -202,9 +237,12 @@ void create_machine() {
 void start_session(std::string_view program_name, SessionRole role) {
     process_name = std::string(program_name);
     process_settings = read_settings();
+    parent_at_start = getppid();
     const bool scripted = process_settings.scripted();
-    if (!scripted && !terminal::available()) {
-        refuse_to_start(1, "needs a terminal to run in, or a key script named by ZENOLA_KEYS");
+    if (!scripted) {
+        if (!terminal::available()) refuse_to_start(1, "needs a terminal to run in, or a key script named by ZENOLA_KEYS");
+        const std::string why = terminal::refusal();
+        if (!why.empty()) refuse_to_start(1, why);
     }
     if (attach_machine()) {
         if (role == SessionRole::first_only) refuse_inside_a_session(*shared_machine);

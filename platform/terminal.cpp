@@ -12,13 +12,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/charset.h"
 #include "platform/clock.h"
+#include "platform/glyph_set.h"
 #include "platform/key_decoder.h"
 #include "platform/key_queue.h"
 #include "platform/keyboard_handler.h"
 #include "platform/raw_mode.h"
 #include "platform/screen_renderer.h"
 #include "platform/session.h"
+#include "platform/terminal_type.h"
 
 namespace zenola::platform::terminal {
 namespace {
@@ -33,10 +36,20 @@ constexpr int idle_wait_ms = 100;
 constexpr std::int64_t counting_pass_ns = 420'000;
 
 constexpr std::string_view enter_alternate_screen = "\x1b[?1049h\x1b[?25l";
-// Colours back to the user's, cursor shown, the user's own screen back.
-constexpr char leave_alternate_screen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// Colours back to the user's, the normal character set, the cursor on a fresh line below
+// the screen's last row (where a terminal without an alternate screen goes on), shown,
+// and the user's own screen back.
+constexpr std::string_view reset_colours = "\x1b[0m";
+constexpr std::string_view to_fresh_line_shown = "\x1b[25H\r\n\x1b[?25h\x1b[?1049l";
 
-volatile sig_atomic_t on_alternate_screen = 0;
+TerminalType type;
+GlyphSet glyphs = unicode_glyphs();
+KeyCharset key_charset_in_use;
+// Made when the terminal is taken, so a signal handler can send it as it is.
+char leave_sequence[128];
+std::size_t leave_sequence_size = 0;
+
+volatile sig_atomic_t screen_taken = 0;  // the leave sequence is still to be sent
 volatile sig_atomic_t window_changed = 0;
 bool cursor_wanted_before_child = false;
 
@@ -116,17 +129,46 @@ void read_available(TerminalState& t) {
 
 void take_keys(Machine& m) {
     read_available(m.terminal);
-    handle_key_bytes(m, now_ns());
+    handle_key_bytes(m, now_ns(), key_charset_in_use);
 }
 
 void draw(Machine& m) {
     follow_window_change(m.terminal);
-    send(render(m.video, m.cursor, m.terminal));
+    send(render(m.video, m.cursor, m.terminal, glyphs));
+}
+
+// The bytes that represent the screen's glyphs, from the locale's character set and the
+// terminal's own line drawing.
+void choose_glyphs() {
+    const Charset charset = locale_charset();
+    glyphs = charset.utf8 ? unicode_glyphs() : charset_glyphs(charset.bytes, type.line_drawing);
+    key_charset_in_use = key_charset(charset);
+    std::string leave(reset_colours);
+    leave += glyphs.leave_alternate;
+    leave += to_fresh_line_shown;
+    leave_sequence_size = leave.copy(leave_sequence, sizeof leave_sequence);
+}
+
+bool uses_alternate_set() {
+    for (const Glyph& glyph : glyphs.glyphs) {
+        if (glyph.alternate) return true;
+    }
+    return false;
+}
+
+void send_leave_sequence() {
+    screen_taken = 0;
+    write_all(leave_sequence, leave_sequence_size);
 }
 
 }  // namespace
 
 bool available() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
+
+std::string refusal() {
+    type = terminal_type();
+    return type.refusal;
+}
 
 void enter(Machine& m, bool first) {
     TerminalState& t = m.terminal;
@@ -139,9 +181,11 @@ void enter(Machine& m, bool first) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &action, nullptr);
     measure_window(t);
+    choose_glyphs();
+    screen_taken = 1;
     if (first) {
         send(enter_alternate_screen);
-        on_alternate_screen = 1;
+        if (uses_alternate_set()) send(type.enable_line_drawing);
         t.shown_valid = 0;
         t.small_window_notice = 0;
         t.hardware_cursor_row = 0;
@@ -159,19 +203,15 @@ void enter(Machine& m, bool first) {
 }
 
 void leave(Machine& m, bool first) {
-    if (first && on_alternate_screen) {
-        on_alternate_screen = 0;
-        write_all(leave_alternate_screen, sizeof leave_alternate_screen - 1);
+    if (first && screen_taken) {
+        send_leave_sequence();
         m.terminal.shown_valid = 0;
     }
     raw_mode::give_back(first);
 }
 
-void restore_after_signal() {
-    if (on_alternate_screen) {
-        on_alternate_screen = 0;
-        write_all(leave_alternate_screen, sizeof leave_alternate_screen - 1);
-    }
+void restore_after_signal(bool whole_terminal) {
+    if (whole_terminal && screen_taken) send_leave_sequence();
     raw_mode::restore_after_signal();
 }
 

@@ -3,6 +3,7 @@
 // terminal's alternate screen; its children draw on it as they find it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -12,14 +13,21 @@ namespace zenola::platform::terminal {
 // Standard input and output are a terminal the suite can take.
 bool available();
 
+// Why the terminal TERM names cannot show the screens, as one line for the user, or "".
+// Reads its terminfo entry for what enter() needs; sends nothing.
+std::string refusal();
+
 // Raw mode and (for the session's first program) the alternate screen with the cursor
-// hidden. A child only takes raw mode and redraws nothing until its first present.
+// hidden. A child only takes raw mode and redraws nothing until its first present. The
+// locale's character set decides the bytes of every glyph sent from here on.
 void enter(Machine& m, bool first);
-// Puts the terminal back as it was found (the first program also leaves the alternate
-// screen and shows the cursor). Safe to call more than once.
+// Puts the terminal back as it was found (the first program also resets the colours,
+// leaves the cursor shown at column 1 of a fresh line below the screen and leaves the
+// alternate screen). Safe to call more than once.
 void leave(Machine& m, bool first);
-// The same from a signal handler: only async-signal-safe calls.
-void restore_after_signal();
+// From a signal handler, with only async-signal-safe calls: the session's settings back,
+// and with `whole_terminal` (the last program of the session to end) the screen as well.
+void restore_after_signal(bool whole_terminal);
 
 // Sends the cells and cursor that differ from what the terminal shows.
 void present(Machine& m);
