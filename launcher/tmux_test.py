@@ -16,6 +16,13 @@ send-keys and the screen is read with capture-pane.
 - A fatal error report (error 6 in the satellite tool), and "Program not found" for the
   suite's own tool, stay on the screen until a key; then the menu comes back, and after the
   suite ended the report is on the terminal again.
+- In the C locale the title's frame and logo are drawn with the terminal's line drawing
+  and only 7-bit bytes are sent.
+- No program outlives the session: 2 s after the launcher is killed outright (SIGKILL) while
+  the satellite tool runs, neither the command interpreter nor the tool runs, and the
+  terminal and the session folder are put back by the last of them; killing the command
+  interpreter ends the tool it runs and the launcher goes on; a folder a launcher killed
+  at its menu leaves behind is removed by the next start.
 
 Exit status 77 (skipped) when tmux is missing.
 Usage: tmux_test.py --root SOURCE_TREE --build BUILD_FOLDER
@@ -129,13 +136,14 @@ def private_programs(build, folder):
     return programs, mark
 
 
-def start_launcher(pane, programs, name, type_ahead=False):
+def start_launcher(pane, programs, name, type_ahead=False, after=""):
     """Starts the launcher of `programs` in the pane and answers the title: at its prompt, or
     (type_ahead) as soon as the first block of the logo shows, which the title must keep
-    until its prompt is drawn."""
+    until its prompt is drawn. `after` runs in the shell once the launcher has ended."""
     pid_file = os.path.join(pane.folder, name + ".launcher")
     pane.enter("clear; echo mark-%s; stty -g > %s.before; COMSPEC=%s/COMMAND.EXE sh -c 'echo $$ > %s; exec %s/ZENOLA.EXE';"
-               " echo exit=$?; stty -g > %s.after" % (name, name, programs, pid_file, programs, name))
+               " s=$?; echo exit=$s; echo $s > %s.status; %s stty -g > %s.after"
+               % (name, name, programs, pid_file, programs, name, after, name))
     if not pane.wait_for_text("█" if type_ahead else TITLE_PROMPT, 20):
         return None
     pane.type("x")
@@ -332,6 +340,35 @@ def error_report_held(build, folder):
         pane.close()
 
 
+def seven_bit_locale(build, folder):
+    programs = os.path.join(build, "programs")
+    pane = Pane(folder)
+    try:
+        sent = os.path.join(folder, "sent.bytes")
+        pane.record(sent)
+        pane.enter("clear; echo mark-c; stty -g > c.before; LC_ALL=C COMSPEC=%s/COMMAND.EXE %s/ZENOLA.EXE;"
+                   " echo exit=$?; stty -g > c.after" % (programs, programs))
+        if not check(pane.wait_for_text(TITLE_PROMPT, 20), "C locale: the title is drawn"):
+            print("\n".join(pane.rows()))
+            return
+        rows = pane.drawn_rows()
+        if not check(rows[0][1] == "┌" and rows[0][2:78] == "─" * 76 and rows[0][78] == "┐" and rows[10][1] == "│" and
+                     rows[21][1] == "└" and rows[21][78] == "┘",
+                     "C locale: the title's double-line frame is drawn with the terminal's line drawing"):
+            print("\n".join(rows))
+        check("█" in rows[2][27:36] and "█" in rows[12][12:19], "C locale: the logo's blocks are solid blocks")
+        pane.type("x")
+        check(pane.wait_for(shows_menu), "C locale: the main menu reads as drawn")
+        pane.type("7")
+        check(pane.wait_for_text("exit=0", 10), "C locale: 7 ends the suite")
+        terminal_restored(pane, "after the C locale", "c")
+        with open(sent, "rb") as f:
+            high = sorted(set(b for b in f.read() if b >= 0x80))
+        check(high == [], "C locale: only 7-bit bytes reach the terminal (found %s)" % high)
+    finally:
+        pane.close()
+
+
 def suite_program_missing(build, folder):
     """The satellite tool missing from the programs folder: a broken installation."""
     programs, _ = private_programs(build, folder)
@@ -343,6 +380,99 @@ def suite_program_missing(build, folder):
         pane.type("3")
         held_until_key(pane, "Program not found: ORBENTA.EXE", "the suite's own tool missing")
         terminal_restored(pane, "after the missing tool", "missing")
+    finally:
+        pane.close()
+
+
+def exit_status(pane, name):
+    """The launcher's exit status as the shell saw it, once it has ended."""
+    path = os.path.join(pane.folder, name + ".status")
+    eventually(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 5)
+    with open(path) as f:
+        return f.read().strip()
+
+
+def running(pid):
+    """Whether the process runs (a zombie whose parent is gone runs no more)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def tool_under(pane, launcher):
+    """The command interpreter and the satellite tool under the launcher, once the tool shows its menu."""
+    pane.type("3")
+    if not pane.wait_for_text("SATELLITE INFORMATION", 10):
+        return None, None
+    interpreter = children(launcher)
+    tool = children(interpreter[0]) if len(interpreter) == 1 else []
+    return (interpreter[0], tool[0]) if len(tool) == 1 else (None, None)
+
+
+def launcher_killed(build, folder):
+    programs = os.path.join(build, "programs")
+    pane = Pane(folder)
+    try:
+        # The shell goes on the moment the launcher dies; the settings are read once the
+        # programs below it have had their second.
+        launcher = start_launcher(pane, programs, "sigkill", after="sleep 2;")
+        if not check(launcher is not None, "SIGKILL: the launcher starts in the terminal"):
+            return
+        interpreter, tool = tool_under(pane, launcher)
+        if not check(tool is not None, "SIGKILL: the tool runs under the command interpreter under the launcher"):
+            return
+        os.kill(launcher, signal.SIGKILL)
+        time.sleep(2)
+        check(not running(interpreter) and not running(tool),
+              "2 s after SIGKILL of the launcher neither the command interpreter nor the tool runs")
+        check(exit_status(pane, "sigkill") == "137", "SIGKILL: the shell sees the launcher killed")
+        terminal_restored(pane, "after SIGKILL of the launcher", "sigkill")
+    finally:
+        pane.close()
+
+
+def interpreter_killed(build, folder):
+    programs = os.path.join(build, "programs")
+    pane = Pane(folder)
+    try:
+        launcher = start_launcher(pane, programs, "interp")
+        if not check(launcher is not None, "killed interpreter: the launcher starts in the terminal"):
+            return
+        interpreter, tool = tool_under(pane, launcher)
+        if not check(tool is not None, "killed interpreter: the tool runs under the command interpreter"):
+            return
+        os.kill(interpreter, signal.SIGKILL)
+        check(eventually(lambda: not running(tool), 2), "2 s after SIGKILL of COMMAND.EXE the tool it ran has ended")
+        check(eventually(lambda: shows_menu(pane.rows())), "the launcher's menu comes back")
+        pane.type("7")
+        check(pane.wait_for_text("exit=0", 10), "the launcher, not the tool, reads the 7: it ends with status 0")
+        terminal_restored(pane, "after COMMAND.EXE was killed", "interp")
+    finally:
+        pane.close()
+
+
+def stale_folder_removed(build, folder):
+    programs = os.path.join(build, "programs")
+    pane = Pane(folder)
+    try:
+        # Nothing is left to restore the terminal after a launcher killed alone: the shell does.
+        launcher = start_launcher(pane, programs, "stale", after="stty $(cat stale.before); printf '\\033[?1049l';")
+        if not check(launcher is not None, "stale folder: the launcher starts in the terminal"):
+            return
+        os.kill(launcher, signal.SIGKILL)
+        check(exit_status(pane, "stale") == "137", "stale folder: the launcher is killed at its menu")
+        stale = machine_files(pane.runtime)
+        check(len(stale) == 1, "a launcher killed outright at its menu leaves its session folder (%s)" % stale)
+        second = start_launcher(pane, programs, "next")
+        if not check(second is not None, "stale folder: the next start runs"):
+            return
+        now = machine_files(pane.runtime)
+        check(len(now) == 1 and now != stale, "the next start removed the stale folder: only its own is there (%s)" % now)
+        pane.type("7")
+        check(pane.wait_for_text("exit=0", 10), "stale folder: 7 ends the next start")
+        terminal_restored(pane, "after the next start", "next")
     finally:
         pane.close()
 
@@ -361,6 +491,8 @@ def main():
                  lambda f: killed_in_line_input(build, f), lambda f: break_while_logo_drawn(build, f),
                  lambda f: keys_typed_ahead(build, f),
                  lambda f: signal_during_child(build, f, signal.SIGTERM),
+                 lambda f: seven_bit_locale(build, f), lambda f: launcher_killed(build, f),
+                 lambda f: interpreter_killed(build, f), lambda f: stale_folder_removed(build, f),
                  lambda f: signal_during_child(build, f, signal.SIGHUP)):
         folder = tempfile.mkdtemp(prefix="zenola-tmux-")
         try:

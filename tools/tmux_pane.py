@@ -2,7 +2,10 @@
 with one 80 x 25 pane running sh, in a folder of the test's. The pane's environment has no
 ZENOLA_ settings, no COMSPEC and a private XDG_RUNTIME_DIR, so a test can tell whether the
 session's machine file is left behind."""
-import os, subprocess, time
+import os, re, subprocess, time
+
+# What the VT100 line-drawing set shows for each letter, as tmux draws it.
+LINE_DRAWING = dict(zip("`afgjklmnqtuvwx0~+,-.yz{|}", "◆▒°±┘┐┌└┼─├┤┴┬│█·→←↑↓≤≥π≠£"))
 
 
 class Pane:
@@ -44,6 +47,23 @@ class Pane:
         """The pane's 25 rows as shown, trailing blanks removed."""
         lines = self.tmux("capture-pane", "-p").split("\n")
         return [line.rstrip() for line in (lines + [""] * 25)[:25]]
+
+    def drawn_rows(self):
+        """The pane's 25 rows as drawn: cells of the line-drawing set as what they show."""
+        rows = []
+        for line in (self.tmux("capture-pane", "-p", "-e").split("\n") + [""] * 25)[:25]:
+            text, drawing = "", False
+            for part in re.split(r"(\x1b\[[0-9;]*m|\x0e|\x0f)", line):
+                if part in ("\x0e", "\x0f"):
+                    drawing = part == "\x0e"
+                elif not part.startswith("\x1b"):
+                    text += "".join(LINE_DRAWING.get(c, c) for c in part) if drawing else part
+            rows.append(text.rstrip())
+        return rows
+
+    def record(self, path):
+        """Appends every byte the pane's programs send from now on to the file at path."""
+        self.tmux("pipe-pane", "-O", "cat >> '%s'" % path)
 
     def flag(self, name):
         """A tmux format variable of the pane, e.g. alternate_on or cursor_flag."""

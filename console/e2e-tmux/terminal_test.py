@@ -9,6 +9,13 @@
   a fatal error report is repeated there, since the session's screen goes away.
 - resize: a window shrunk below 80 x 24 in the middle of a typed line shows the request
   to enlarge it; grown again, the whole screen is back and typing goes on at the cursor.
+- locales: in the C locale only 7-bit bytes are sent and the corner is drawn with the
+  terminal's line drawing; in an ISO-8859-1 locale keys typed in it give the PC codes they
+  give in UTF-8 and no C1 byte is sent.
+- refused terminals: TERM unset, empty, dumb or unknown to terminfo: one line on standard
+  error, exit status 1 and not a byte to the terminal; a scripted run needs no TERM.
+- no alternate screen: the shell goes on at column 1 of a fresh line below the program's
+  screen, in its own colours.
 - paste: 300 characters with control bytes and escape sequences pasted into a line
   question: the screen shows the first 255 as glyphs, nothing else, and the line holds 255.
 - break: Ctrl+C in a line question ends the program.
@@ -20,7 +27,7 @@
 Exit status 77 (skipped) when tmux is missing.
 Usage: terminal_test.py --programs BUILD/programs
 """
-import argparse, os, shutil, signal, subprocess, sys, tempfile, time
+import argparse, os, re, shutil, signal, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import tmux_pane  # noqa: E402
@@ -93,9 +100,9 @@ def visible_lines(lines):
     return rows + [""] * (24 - len(rows))
 
 
-def started(pane, name, environment=""):
+def started(pane, name, environment="", first_row="╔ KEYS"):
     pid = pane.start(name, "TESTKEYS.EXE", environment)
-    if not check(pane.wait_for(lambda rows: rows[:2] == ["╔ KEYS", "?"]), name + ": the test program asks its line",
+    if not check(pane.wait_for(lambda rows: rows[:2] == [first_row, "?"]), name + ": the test program asks its line",
                  "\n".join(pane.rows())):
         return None
     return pid
@@ -130,6 +137,107 @@ def keys_case(pane):
     pane.type("Q")
     check(pane.wait_for_text("exit=0"), "Q ends it with status 0")
     terminal_restored(pane, "after a normal end")
+
+
+def output_bytes(pane, name):
+    with open(os.path.join(pane.folder, name + ".bytes"), "rb") as f:
+        return f.read()
+
+
+def c_locale_case(pane):
+    pane.record(os.path.join(pane.folder, "c.bytes"))
+    if started(pane, "c", "LC_ALL=C", first_row="l KEYS") is None or not answered(pane, "c"):
+        return
+    check(pane.drawn_rows()[0] == "┌ KEYS", "C locale: the double-line corner is the terminal's line-drawing corner",
+          pane.drawn_rows()[0])
+    pane.keys("Up", "F1")
+    pane.type("aé")  # UTF-8 bytes, which the C locale has no characters for: dropped
+    pane.keys("Enter")
+    expected = ["l KEYS", "?", "KEPT 0", "KEY 0  72", "KEY 0  59", "KEY 97", "KEY 13"]
+    check(pane.wait_for(lambda rows: rows[:7] == expected, 5), "C locale: keys give their PC codes",
+          "\n".join(pane.rows()))
+    pane.type("Q")
+    check(pane.wait_for_text("exit=0"), "C locale: Q ends it")
+    terminal_restored(pane, "after the C locale")
+    high = sorted(set(b for b in output_bytes(pane, "c") if b >= 0x80))
+    check(high == [], "C locale: only 7-bit bytes reach the terminal", high)
+
+
+def latin1_locale(folder):
+    """A folder with an ISO-8859-1 locale (for LOCPATH), or None where none can be made."""
+    if shutil.which("localedef") is None:
+        return None
+    path = os.path.join(folder, "locales")
+    os.mkdir(path)
+    subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1", os.path.join(path, "en_US.ISO-8859-1")],
+                   capture_output=True)
+    return path if os.path.exists(os.path.join(path, "en_US.ISO-8859-1", "LC_CTYPE")) else None
+
+
+def latin1_case(pane):
+    locales = latin1_locale(pane.folder)
+    if locales is None:
+        print("skip the ISO-8859-1 locale: localedef or the en_US locale source is missing")
+        return
+    pane.record(os.path.join(pane.folder, "latin1.bytes"))
+    environment = "LOCPATH=%s LC_ALL=en_US.ISO-8859-1" % locales
+    if started(pane, "latin1", environment, first_row="l KEYS") is None or not answered(pane, "latin1"):
+        return
+    pane.paste(b"\xe9\xb0\x85")  # é and the degree sign as ISO-8859-1 has them; a C1 byte
+    expected = ["l KEYS", "?", "KEPT 0", "KEY 130", "KEY 248"]
+    check(pane.wait_for(lambda rows: rows[:6] == expected + [""], 5),
+          "ISO-8859-1: keys give the codes they give in UTF-8; a C1 byte is no key", "\n".join(pane.rows()))
+    pane.type("Q")
+    check(pane.wait_for_text("exit=0"), "ISO-8859-1: Q ends it")
+    c1 = sorted(set(b for b in output_bytes(pane, "latin1") if 0x80 <= b < 0xA0))
+    check(c1 == [], "ISO-8859-1: no byte from 0x80 to 0x9F reaches the terminal", c1)
+
+
+def refused_terminal_case(pane):
+    """Each setting of TERM the screens cannot be shown with, and a scripted run without one."""
+    settings = [("env -u TERM", "TERM is not set"), ("env TERM=", "TERM is not set"),
+                ("env TERM=dumb", 'TERM="dumb"'), ("env TERM=no-such-terminal", 'TERM="no-such-terminal"')]
+    script = os.path.join(pane.folder, "refused.sh")
+    with open(script, "w") as f:
+        for n, (environment, _) in enumerate(settings):
+            f.write("printf 'begin-%d|'; %s %s/TESTKEYS.EXE 2> refused-%d.err; echo \"|exit=$?\"\n"
+                    % (n, environment, pane.programs, n))
+        f.write("printf 'begin-scripted|'; env -u TERM ZENOLA_KEYS=/dev/null %s/TESTKEYS.EXE; echo \"|exit=$?\"\n"
+                % pane.programs)
+        f.write("echo refused-done\n")
+    pane.record(os.path.join(pane.folder, "refused.bytes"))
+    pane.enter("clear; sh %s" % script)
+    if not check(pane.wait_for_text("refused-done", 10), "the refused terminals: every run ends", "\n".join(pane.rows())):
+        return
+    sent = output_bytes(pane, "refused")
+    for n, (environment, named) in enumerate(settings):
+        between = re.search(rb"begin-%d\|(.*?)\|exit=(\d+)" % n, sent, re.S)
+        with open(os.path.join(pane.folder, "refused-%d.err" % n)) as f:
+            message = f.read()
+        check(between is not None and between.group(1) == b"" and between.group(2) == b"1",
+              "%s: exit status 1 and nothing sent to the terminal" % environment, between and between.groups())
+        check(message.count("\n") == 1 and named in message and "xterm, tmux or the Linux console" in message,
+              "%s: one line on standard error naming TERM and suggesting terminals" % environment, message)
+    scripted = re.search(rb"begin-scripted\|(.*?)\|exit=(\d+)", sent, re.S)
+    check(scripted is not None and scripted.groups() == (b"", b"3"),
+          "a scripted run needs no TERM: it runs until its keys are used up (status 3)", scripted and scripted.groups())
+
+
+def no_alternate_screen_case(pane):
+    pane.tmux("set-window-option", "-g", "alternate-screen", "off")
+    if started(pane, "noalt") is None or not answered(pane, "noalt"):
+        return
+    pane.type("Q")
+    check(pane.wait_for_text("exit=0"), "no alternate screen: Q ends it")
+    rows = pane.rows()
+    at = [i for i, row in enumerate(rows) if "exit=0" in row]
+    screen = visible_lines(["╔ KEYS", "?", "KEPT 0"]) + [""]
+    check(at != [] and rows[at[0]].startswith("exit=0") and rows[:at[0]] == screen[25 - at[0]:],
+          "no alternate screen: the shell goes on at column 1 of the line below the program's last row",
+          "\n".join(rows))
+    line = pane.tmux("capture-pane", "-p", "-e", "-S", str(at[0]), "-E", str(at[0])) if at else ""
+    coloured = re.sub(r"\x1b\[(0|39|49)m", "", line)  # back to the terminal's own colours
+    check("\x1b[" not in coloured, "no alternate screen: the shell writes in its own colours", repr(line))
 
 
 def signal_case(pane, how):
@@ -340,7 +448,8 @@ def main():
         print("SKIP: tmux is not installed")
         return 77
     programs = os.path.abspath(args.programs)
-    cases = [keys_case, resize_case, paste_case, editing_case, break_in_line_case, child_case, break_in_child_case,
+    cases = [keys_case, c_locale_case, latin1_case, refused_terminal_case, no_alternate_screen_case, resize_case,
+             paste_case, editing_case, break_in_line_case, child_case, break_in_child_case,
              foreign_child_case, error_report_case]
     cases += [lambda pane, how=how: signal_case(pane, how) for how in ("ctrl-c", "SIGTERM", "SIGHUP", "SIGINT", "SIGSEGV")]
     for case in cases:
