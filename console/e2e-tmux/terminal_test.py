@@ -202,8 +202,8 @@ def refused_terminal_case(pane):
         for n, (environment, _) in enumerate(settings):
             f.write("printf 'begin-%d|'; %s %s/TESTKEYS.EXE 2> refused-%d.err; echo \"|exit=$?\"\n"
                     % (n, environment, pane.programs, n))
-        f.write("printf 'begin-scripted|'; env -u TERM ZENOLA_KEYS=/dev/null %s/TESTKEYS.EXE; echo \"|exit=$?\"\n"
-                % pane.programs)
+        f.write("printf 'begin-scripted|'; : > no.keys; env -u TERM ZENOLA_KEYS=no.keys %s/TESTKEYS.EXE;"
+                " echo \"|exit=$?\"\n" % pane.programs)
         f.write("echo refused-done\n")
     pane.record(os.path.join(pane.folder, "refused.bytes"))
     pane.enter("clear; sh %s" % script)
