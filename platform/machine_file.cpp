@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/calendar.h"
@@ -40,7 +41,9 @@ std::optional<std::string> machine_fault(const Machine& m) {
         return "its keyboard buffer's head or count lies outside the buffer";
     }
     if (!is_flag(m.break_flag.load()) || !is_flag(m.scripted)) return "its break flag or run kind is neither 0 nor 1";
-    if (!clock_origin_sound(m.clock_start_seconds) || m.fine_ticks >= fine_tick_limit) {
+    // Monotonic times are subtracted from the clock's reading now: both must be ones it gives.
+    if (!clock_origin_sound(m.clock_start_seconds) || m.fine_ticks >= fine_tick_limit || m.monotonic_origin_ns < 0 ||
+        m.terminal.pending_since_ns > static_cast<std::uint64_t>(INT64_MAX)) {
         return "its clock lies outside the years 1 to 9999";
     }
     if (m.script.offset > max_key_script_bytes || !is_flag(m.script.exhausted)) {

@@ -55,6 +55,8 @@ TEST(MachineFault, EveryFieldOutsideItsBoundsIsNamed) {
         {"clock before year 1", [](Machine& m) { m.clock_start_seconds = INT64_MIN; }, "clock"},
         {"clock after 9999", [](Machine& m) { m.clock_start_seconds = INT64_MAX; }, "clock"},
         {"fine ticks beyond 2^53", [](Machine& m) { m.fine_ticks = ~0ull; }, "clock"},
+        {"monotonic origin before 0", [](Machine& m) { m.monotonic_origin_ns = -1; }, "clock"},
+        {"key bytes from beyond the clock", [](Machine& m) { m.terminal.pending_since_ns = ~0ull; }, "clock"},
         {"script offset beyond 1 MiB", [](Machine& m) { m.script.offset = (1u << 20) + 1; }, "key script"},
         {"nesting depth 0", [](Machine& m) { m.nesting.depth = 0; }, "programs running"},
         {"nesting depth 9", [](Machine& m) { m.nesting.depth = nesting_limit + 1; }, "programs running"},

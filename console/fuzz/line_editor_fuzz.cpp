@@ -91,7 +91,8 @@ void check_screen(const Machine& m, int prompt_start, int prompt_length, const M
 
 namespace zenola::platform {
 
-void start_scripted_run(Machine&, const Settings&) {}
+void open_key_script(const Settings&, bool) {}
+void open_transcript(const Settings&) {}
 void finish_scripted_run(Machine&, bool) {}
 
 void scripted_wait_for_key(Machine& machine) {
