@@ -189,6 +189,16 @@ def children(pid):
         return []
 
 
+def first_focal_question(pane):
+    """From the main menu to the focal-length calculator's first question, printer off."""
+    pane.type("3")
+    pane.wait_for_text("SATELLITE INFORMATION", 10)
+    pane.type("1")
+    pane.wait_for_text("DO YOU WANT THE PRINTER", 10)
+    pane.type("2")
+    pane.wait_for_text("ENTER THE SIZE", 10)
+
+
 def killed_in_line_input(build, folder):
     """The satellite tool killed while it shows the typing cursor of a question: the menu
     comes back, with the cursor hidden again."""
@@ -201,12 +211,7 @@ def killed_in_line_input(build, folder):
         launcher = start_launcher(pane, programs, "question")
         if not check(launcher is not None, "the launcher starts in the terminal"):
             return
-        pane.type("3")
-        pane.wait_for_text("SATELLITE INFORMATION", 10)
-        pane.type("1")
-        pane.wait_for_text("DO YOU WANT THE PRINTER", 10)
-        pane.type("2")
-        pane.wait_for_text("ENTER THE SIZE", 10)
+        first_focal_question(pane)
         check(eventually(lambda: pane.flag("cursor_flag") == "1"), "the tool's question shows the typing cursor")
         tool = [grandchild for child in children(launcher) for grandchild in children(child)]
         if not check(len(tool) == 1, "the tool runs under the command interpreter under the launcher"):
@@ -324,12 +329,7 @@ def error_report_held(build, folder):
     try:
         if not check(start_launcher(pane, programs, "error6") is not None, "error 6: the launcher starts"):
             return
-        pane.type("3")
-        pane.wait_for_text("SATELLITE INFORMATION", 10)
-        pane.type("1")
-        pane.wait_for_text("DO YOU WANT THE PRINTER", 10)
-        pane.type("2")
-        pane.wait_for_text("ENTER THE SIZE", 10)
+        first_focal_question(pane)
         for answer in ("HUGE", "1E20", "1"):  # a diameter beyond a single
             pane.type(answer)
             pane.keys("Enter")

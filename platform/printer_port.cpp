@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/bounded_write.h"
+#include "platform/calendar.h"
 #include "platform/session.h"
 #include "platform/unprinted_jobs.h"
 
@@ -24,21 +25,15 @@ PrinterStatus status_of(int error) {
     return PrinterStatus::io_error;
 }
 
-std::int64_t now_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
 // Opens a path for appending. A FIFO nobody reads yet, or a device that is not ready,
 // would block the open: it is tried again until the busy limit.
 int open_for_appending(const std::string& path, int limit_ms, int& error) {
-    const std::int64_t deadline = now_ms() + limit_ms;
+    const std::int64_t deadline = monotonic_nanoseconds() / 1'000'000 + limit_ms;
     for (;;) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
         if (fd >= 0) return fd;
         error = errno;
-        if ((error != ENXIO && error != EAGAIN && error != EINTR) || now_ms() >= deadline) {
+        if ((error != ENXIO && error != EAGAIN && error != EINTR) || monotonic_nanoseconds() / 1'000'000 >= deadline) {
             if (error == ENXIO || error == EAGAIN) error = ETIMEDOUT;
             return -1;
         }

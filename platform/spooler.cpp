@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/bounded_write.h"
+#include "platform/calendar.h"
 #include "platform/session.h"
 
 extern char** environ;
@@ -44,12 +45,6 @@ std::string find_program(const std::string& name) {
     return "";
 }
 
-std::int64_t now_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
 void sleep_ms(int ms) {
     const timespec pause{ms / 1000, (ms % 1000) * 1'000'000L};
     nanosleep(&pause, nullptr);
@@ -57,13 +52,13 @@ void sleep_ms(int ms) {
 
 // Waits at most `limit_ms` for the process to end; its wait status, or -1 when it still runs.
 int wait_for_end(pid_t pid, int limit_ms) {
-    const std::int64_t deadline = now_ms() + limit_ms;
+    const std::int64_t deadline = monotonic_nanoseconds() / 1'000'000 + limit_ms;
     for (int pause = 1;; pause = pause < 50 ? pause * 2 : 50) {
         int status = 0;
         const pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended == pid) return status;
         if (ended < 0 && errno != EINTR) return 0;  // no longer ours to wait for
-        if (now_ms() >= deadline) return -1;
+        if (monotonic_nanoseconds() / 1'000'000 >= deadline) return -1;
         sleep_ms(pause);
     }
 }

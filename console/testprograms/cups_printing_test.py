@@ -8,7 +8,8 @@ report of TESTPRINT.EXE (case R) must reach the default queue unchanged in Engli
 and Spanish; in every failing case (a rejecting queue, an unknown queue, no scheduler, a
 server that accepts and never answers, a spooler program that fails before or after
 reading, one that never reads) the report must be kept in the unprinted folder, byte for
-byte, and the line on standard error must name the file. Skipped when CUPS is not installed
+byte, and the line on standard error must name the file. A program ended by SIGTERM or
+SIGKILL while it prints takes its spooler along. Skipped when CUPS is not installed
 or a private scheduler cannot run."""
 import argparse, os, shutil, signal, socket, subprocess, sys, tempfile, threading, time
 
@@ -135,6 +136,35 @@ def expect_kept(name, outcome, want, whole=True):
     return stderr
 
 
+def spooler_ended_with_session(programs, env, work, number):
+    """A program ended by a signal while its spooler runs (one that never reads, so the
+    long report waits on the full pipe): the spooler ends with it."""
+    name = signal.Signals(number).name
+    case = os.path.join(work, "signal-" + name)
+    os.mkdir(case)
+    with open(os.path.join(case, "keys"), "w") as f:
+        f.write("L")
+    never = ["sleep", "1018.%d%d" % (os.getpid(), number)]
+    run_env = dict(env, ZENOLA_KEYS=os.path.join(case, "keys"), ZENOLA_PRINTER="|" + " ".join(never),
+                   XDG_DATA_HOME=os.path.join(case, "data"))
+    printing = subprocess.Popen([os.path.join(programs, "TESTPRINT.EXE")], env=run_env, cwd=case,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 10
+    while not processes_with_arguments(never) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if not check(processes_with_arguments(never) != [], name + ": the spooler runs"):
+        printing.kill()
+        printing.wait()
+        return
+    time.sleep(0.5)  # the program waits for the spooler to take more
+    printing.send_signal(number)
+    printing.wait(timeout=10)
+    deadline = time.monotonic() + 5
+    while processes_with_arguments(never) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    check(processes_with_arguments(never) == [], name + " to the program while it prints: its spooler ends too")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--programs", required=True)
@@ -242,6 +272,8 @@ def main():
         left = processes_with_arguments(never)
         check(left == [], "a spooler that never reads is ended with its program",
               "".join(open("/proc/%d/status" % pid).read() for pid in left if os.path.exists("/proc/%d" % pid)))
+        for number in (signal.SIGTERM, signal.SIGKILL):
+            spooler_ended_with_session(programs, env, work, number)
         print("ok" if not failures else "FAIL")
         return 1 if failures else 0
     finally:
