@@ -52,6 +52,13 @@ void flush_the_port() {
     if (the_port != nullptr) the_port->flush();
 }
 
+void end_the_port_on_signal() {
+    if (the_port != nullptr) the_port->end_on_signal();
+}
+
+// How long a file may take the rest of a job while a signal ends the program.
+constexpr int rest_on_signal_limit_ms = 1000;
+
 }  // namespace
 
 PrinterDestination printer_destination(const std::string& setting, bool set) {
@@ -66,6 +73,7 @@ PrinterDestination printer_destination(const std::string& setting, bool set) {
 
 PrinterStatus PrinterPort::open() {
     opened_ = true;
+    prepare_keeping_on_signal();
     switch (destination_.kind) {
         case PrinterDestination::file: {
             int error = 0;
@@ -126,7 +134,7 @@ PrinterStatus PrinterPort::deliver(std::string_view bytes, std::size_t& taken) {
 PrinterOutcome PrinterPort::hand_on(std::size_t up_to) {
     if (fault_ == PrinterStatus::ready && up_to > delivered_) {
         std::size_t taken = 0;
-        fault_ = deliver(std::string_view(job_).substr(delivered_, up_to - delivered_), taken);
+        fault_ = deliver(job_.bytes().substr(delivered_, up_to - delivered_), taken);
         delivered_ += taken;
     }
     return {fault_, delivered_};
@@ -134,7 +142,11 @@ PrinterOutcome PrinterPort::hand_on(std::size_t up_to) {
 
 PrinterOutcome PrinterPort::send(std::string_view bytes) {
     if (closed_ || bytes.empty()) return {fault_, delivered_};
-    job_.append(bytes);
+    if (!job_.append(bytes)) {  // beyond any report: no more can be held, so none is taken
+        if (fault_ == PrinterStatus::ready) reason_ = "the job is too large to hold";
+        fault_ = PrinterStatus::io_error;
+        return {fault_, delivered_};
+    }
     if (!opened_) {
         fault_ = open();
         if (fault_ != PrinterStatus::ready) return {fault_, delivered_};
@@ -179,7 +191,18 @@ void PrinterPort::close() {
     const bool printed = (destination_.kind == PrinterDestination::file && fd_ < 0) ? false : finish();
     closed_ = true;
     if (printed && fault_ == PrinterStatus::ready) return;
-    keep_unprinted_job(job_, reason_.empty() ? std::string("the printer failed") : reason_);
+    keep_unprinted_job(job_.bytes(), reason_.empty() ? std::string("the printer failed") : reason_);
+}
+
+void PrinterPort::end_on_signal() {
+    if (closed_ || !opened_) return;
+    closed_ = true;
+    const std::string_view job = job_.bytes();
+    if (destination_.kind == PrinterDestination::file && fault_ == PrinterStatus::ready && fd_ >= 0) {
+        std::size_t taken = 0;
+        if (write_within(fd_, job.substr(delivered_), rest_on_signal_limit_ms, taken) == 0) return;
+    }
+    keep_on_signal(job, "the program was ended while it printed");
 }
 
 PrinterOutcome printer_send(std::string_view bytes) {
@@ -189,6 +212,7 @@ PrinterOutcome printer_send(std::string_view bytes) {
                                    program_name() + " report");
         at_exit(close_the_port);
         at_hand_over(flush_the_port);
+        at_fatal_signal(end_the_port_on_signal);
     }
     return the_port->send(bytes);
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/job_record.h"
 #include "platform/print_queue.h"
 #include "platform/printer_status.h"
 #include "platform/spooler.h"
@@ -66,6 +67,11 @@ public:
     // Why the job was not printed whole ("" while it goes well).
     const std::string& reason() const { return reason_; }
 
+    // The program is ended by a signal before its job is done (async-signal-safe): what
+    // a file has not yet taken is handed on, and a job for a spooler or a queue, which
+    // will not be printed now, is kept.
+    void end_on_signal();
+
 private:
     PrinterStatus open();
     PrinterStatus deliver(std::string_view bytes, std::size_t& taken);
@@ -77,7 +83,7 @@ private:
     int busy_limit_ms_;
     bool opened_ = false;
     bool closed_ = false;
-    std::string job_;            // every byte of the job, kept until it is known printed
+    JobRecord job_;              // every byte of the job, kept until it is known printed
     std::size_t delivered_ = 0;  // job_[0, delivered_) taken by the destination
     PrinterStatus fault_ = PrinterStatus::ready;  // the destination failed: nothing more goes to it
     std::string reason_;         // why the job is not printed

@@ -292,6 +292,24 @@ void at_fatal_signal(void (*action)()) {
     }
 }
 
+void tell_after_session_from_signal(const char* line) {
+    // Only open, write and close: the session's folder gone means its first program has
+    // ended, and nobody will repeat the line later.
+    int fd = notices_path[0] == '\0' ? -1 : open(notices_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int target = fd >= 0 ? fd : STDERR_FILENO;
+    char text[8192];
+    std::size_t length = std::strlen(line);
+    if (length > sizeof text - 1) length = sizeof text - 1;
+    std::memcpy(text, line, length);
+    text[length++] = '\n';
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t n = write(target, text + done, length - done);
+        if (n <= 0 && errno != EINTR) break;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0) close(fd);
+}
+
 void tell_after_session(std::string_view line) {
     std::string text(line);
     text += '\n';

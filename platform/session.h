@@ -45,6 +45,9 @@ bool owns_session();  // this process created the machine (the session's first p
 // session's first program writes them all, in order, on standard error after it gave the
 // terminal back, and before dying of a signal too.
 void tell_after_session(std::string_view line);
+// The same from a signal handler (async-signal-safe); when the session's first program has
+// already ended, the line goes straight to standard error.
+void tell_after_session_from_signal(const char* line);
 
 // Things to do before a child takes over (printer lines still held to hand on), so what
 // the child does comes after them. Run in registration order by run_child.

@@ -56,7 +56,74 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// Worked out beforehand for keep_on_signal.
+char signal_folder[4096];
+char signal_file[4096 + 80];
+std::size_t signal_name_end = 0;  // where ".prn" starts in signal_file
+char signal_program[64];
+
+// strlen and memcpy are async-signal-safe; the line is built in a fixed buffer.
+void append_text(char* line, std::size_t capacity, std::size_t& length, const char* text) {
+    const std::size_t size = std::strlen(text);
+    const std::size_t room = capacity - 1 - length;
+    const std::size_t copied = size < room ? size : room;
+    std::memcpy(line + length, text, copied);
+    length += copied;
+    line[length] = '\0';
+}
+
 }  // namespace
+
+void prepare_keeping_on_signal(std::time_t when) {
+    const std::string folder = unprinted_folder();
+    const std::string file = folder + "/" + file_name(when, 1);
+    if (file.size() + 8 >= sizeof signal_file) return;
+    std::memcpy(signal_folder, folder.c_str(), folder.size() + 1);
+    std::memcpy(signal_file, file.c_str(), file.size() + 1);
+    signal_name_end = file.size() - 4;
+    const std::string who = program_name().empty() ? std::string("ZENOLA") : program_name();
+    const std::size_t length = who.size() < sizeof signal_program - 1 ? who.size() : sizeof signal_program - 1;
+    std::memcpy(signal_program, who.c_str(), length);
+    signal_program[length] = '\0';
+}
+
+void keep_on_signal(std::string_view bytes, const char* reason) {
+    if (signal_file[0] == '\0') return;
+    // The folder and each folder above it, as make_folders does, in place.
+    for (char* slash = signal_folder + 1;; ++slash) {
+        if (*slash != '/' && *slash != '\0') continue;
+        const char was = *slash;
+        *slash = '\0';
+        mkdir(signal_folder, 0700);
+        *slash = was;
+        if (was == '\0') break;
+    }
+    int fd = -1;
+    for (char attempt = '1'; attempt <= '9' && fd < 0; ++attempt) {
+        if (attempt > '1') {  // "-2.prn" ... "-9.prn" in place of ".prn"
+            signal_file[signal_name_end] = '-';
+            signal_file[signal_name_end + 1] = attempt;
+            std::memcpy(signal_file + signal_name_end + 2, ".prn", 5);
+        }
+        fd = open(signal_file, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    char line[4096 + 512];
+    std::size_t length = 0;
+    line[0] = '\0';
+    for (const char* piece : {static_cast<const char*>(signal_program), ": report not printed (", reason}) {
+        append_text(line, sizeof line, length, piece);
+    }
+    if (fd >= 0 && write_all(fd, bytes) && close(fd) == 0) {
+        append_text(line, sizeof line, length, "); kept in ");
+        append_text(line, sizeof line, length, signal_file);
+    } else {
+        if (fd >= 0) close(fd);
+        append_text(line, sizeof line, length, ") and lost: it could not be kept in ");
+        append_text(line, sizeof line, length, signal_folder);
+    }
+    tell_after_session_from_signal(line);
+}
 
 std::string unprinted_folder() {
     // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.

@@ -28,4 +28,12 @@ KeptFile keep_in_unprinted_folder(std::string_view bytes, std::time_t when = std
 // Returns the file's path ("" when it could not be kept).
 std::string keep_unprinted_job(std::string_view bytes, std::string_view reason);
 
+// For a job that may have to be kept from a signal handler, where nothing may be
+// allocated: works out now the folder and the file name (by `when`) it would go to.
+void prepare_keeping_on_signal(std::time_t when = std::time(nullptr));
+
+// Keeps `bytes` from a signal handler (async-signal-safe) in the file prepared, and tells
+// the user with `reason` once the suite has left the screen. Nothing when unprepared.
+void keep_on_signal(std::string_view bytes, const char* reason);
+
 }  // namespace zenola::platform

@@ -148,7 +148,7 @@ def spooler_ended_with_session(programs, env, work, number):
     run_env = dict(env, ZENOLA_KEYS=os.path.join(case, "keys"), ZENOLA_PRINTER="|" + " ".join(never),
                    XDG_DATA_HOME=os.path.join(case, "data"))
     printing = subprocess.Popen([os.path.join(programs, "TESTPRINT.EXE")], env=run_env, cwd=case,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     deadline = time.monotonic() + 10
     while not processes_with_arguments(never) and time.monotonic() < deadline:
         time.sleep(0.05)
@@ -158,11 +158,20 @@ def spooler_ended_with_session(programs, env, work, number):
         return
     time.sleep(0.5)  # the program waits for the spooler to take more
     printing.send_signal(number)
-    printing.wait(timeout=10)
+    stderr = printing.communicate(timeout=10)[1].decode(errors="replace")
     deadline = time.monotonic() + 5
     while processes_with_arguments(never) and time.monotonic() < deadline:
         time.sleep(0.05)
     check(processes_with_arguments(never) == [], name + " to the program while it prints: its spooler ends too")
+    if number == signal.SIGKILL:
+        return  # nothing of the program runs any more to keep the job
+    unprinted = os.path.join(case, "data", "zenola", "unprinted")
+    kept = [os.path.join(unprinted, n) for n in os.listdir(unprinted)] if os.path.isdir(unprinted) else []
+    if check(len(kept) == 1, name + ": the job the spooler never printed is kept", stderr):
+        job = read(kept[0])
+        check(job.startswith(b"LINE 1 ") and len(job) > 4096,
+              name + ": the kept job holds the report printed so far", "%d bytes" % len(job))
+        check("kept in " + kept[0] in stderr, name + ": standard error names the kept file", stderr)
 
 
 def main():
