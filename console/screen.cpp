@@ -15,6 +15,7 @@ platform::Machine& screen_machine() { return platform::machine(); }
 }  // namespace
 
 void clear_screen() {
+    platform::before_clear();
     output::clear(screen_machine());
     platform::present();
 }

@@ -20,6 +20,16 @@ void present() {
     if (!m.scripted) terminal::present(m);
 }
 
+void send_frame() {
+    Machine& m = machine();
+    if (!m.scripted) terminal::send_frame(m);
+}
+
+void before_clear() {
+    Machine& m = machine();
+    if (!m.scripted) terminal::send_drawing(m);
+}
+
 void show_cursor(bool visible) {
     Machine& m = machine();
     if (!m.scripted) terminal::show_cursor(m, visible);

@@ -6,9 +6,20 @@
 
 namespace zenola::platform {
 
-// Shows the video memory and cursor: in a terminal run, sends the cells that changed
-// since the last call; in a scripted run, nothing (snapshots are taken at key presses).
+// The video memory or the cursor changed. A terminal run sends the frame (the cells that
+// changed, in one write) when the program next waits: for a key, the clock, the sound
+// queue or a child, or at its end; a scripted run sends nothing (snapshots are taken at
+// key presses).
 void present();
+
+// The program is about to wait where the backend does not see it (the sound queue): a
+// terminal run sends the frame.
+void send_frame();
+
+// The program clears the screen: a terminal run first sends what the program drew since
+// the last frame, so that nothing drawn goes unseen; a cursor that only moved, or was
+// hidden, goes with the next frame.
+void before_clear();
 
 // The blinking hardware cursor: shown only while a line is typed.
 void show_cursor(bool visible);

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <ctime>
 
+#include "platform/program_mark.h"
 #include "platform/session.h"
 #include "platform/terminal.h"
 
@@ -125,7 +126,8 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
     sigaction(SIGQUIT, &ignore, &old_quit);
 
     hand_over();
-    if (!m.scripted) terminal::hand_to_child(m, true);
+    const bool joins_session = !m.scripted && joins_the_session(path);
+    if (!m.scripted) terminal::hand_to_child(m, true, joins_session);
     m.nesting.depth = static_cast<std::uint8_t>(own_depth + 1);
     m.nesting.start_refused = 0;
     // No signal is handled between fork and exec: the child would run the parent's handlers.
@@ -156,7 +158,7 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
         m.nesting.start_refused = 0;
         if (error == 0) error = ENOMEM;
     }
-    if (!m.scripted) terminal::hand_to_child(m, false);
+    if (!m.scripted) terminal::hand_to_child(m, false, joins_session);
 
     sigaction(SIGINT, &old_interrupt, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);

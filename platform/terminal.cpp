@@ -52,6 +52,10 @@ std::size_t leave_sequence_size = 0;
 volatile sig_atomic_t screen_taken = 0;  // the leave sequence is still to be sent
 volatile sig_atomic_t window_changed = 0;
 bool cursor_wanted_before_child = false;
+// The video memory or the cursor may differ from what the terminal shows. Console
+// operations only set it; the frame is sent when the program waits, so the terminal (or
+// an sshd that forwards what it reads) never gets a screen in pieces.
+bool frame_changed = false;
 
 void on_window_change(int) { window_changed = 1; }
 
@@ -132,9 +136,24 @@ void take_keys(Machine& m) {
     handle_key_bytes(m, now_ns(), key_charset_in_use);
 }
 
-void draw(Machine& m) {
+// What the terminal needs to show the frame, or nothing when it shows it already: the
+// changes from what it shows, or the whole screen drawn again on a cleared window when
+// that is shorter (a frame that began with clear_screen often shares little with the one
+// before, and moving over old text costs more than erasing it).
+std::string frame_bytes(Machine& m) {
+    if (!frame_changed && !window_changed) return {};
+    frame_changed = false;
     follow_window_change(m.terminal);
-    send(render(m.video, m.cursor, m.terminal, glyphs));
+    TerminalState redrawn = m.terminal;
+    std::string changes = render(m.video, m.cursor, m.terminal, glyphs);
+    if (changes.empty() || !redrawn.shown_valid || redrawn.small_window_notice || !window_large_enough(redrawn)) {
+        return changes;
+    }
+    redrawn.shown_valid = 0;
+    std::string whole = render(m.video, m.cursor, redrawn, glyphs);
+    if (whole.size() >= changes.size()) return changes;
+    m.terminal = redrawn;
+    return whole;
 }
 
 // The bytes that represent the screen's glyphs, from the locale's character set and the
@@ -184,8 +203,6 @@ void enter(Machine& m, bool first) {
     choose_glyphs();
     screen_taken = 1;
     if (first) {
-        send(enter_alternate_screen);
-        if (uses_alternate_set()) send(type.enable_line_drawing);
         t.shown_valid = 0;
         t.small_window_notice = 0;
         t.hardware_cursor_row = 0;
@@ -194,19 +211,29 @@ void enter(Machine& m, bool first) {
         t.pending_length = 0;
     } else {
         t.child_attached = 1;
-        if (t.hardware_cursor_shown) {
-            send("\x1b[?25l");  // shown for the child's start; a program runs with it hidden
-            t.hardware_cursor_shown = 0;
-        }
     }
+    // A program runs with the cursor hidden; whatever the parent left unsent, or a cursor
+    // shown for a program from outside the suite, goes with this program's first frame.
     t.cursor_visible = 0;
+    frame_changed = true;
+    if (first) {
+        // The alternate screen comes with the session's screen drawn on it, in one write.
+        std::string bytes(enter_alternate_screen);
+        if (uses_alternate_set()) bytes += type.enable_line_drawing;
+        send(bytes + frame_bytes(m));
+    }
 }
 
 void leave(Machine& m, bool first) {
+    // The last frame is sent: a child's stays for its parent, and a terminal without an
+    // alternate screen keeps the session's last screen.
+    std::string bytes = frame_bytes(m);
     if (first && screen_taken) {
-        send_leave_sequence();
+        screen_taken = 0;
+        bytes.append(leave_sequence, leave_sequence_size);
         m.terminal.shown_valid = 0;
     }
+    send(bytes);
     raw_mode::give_back(first);
 }
 
@@ -217,20 +244,31 @@ void restore_after_signal(bool whole_terminal) {
 
 void present(Machine& m) {
     take_keys(m);  // Ctrl+C is seen while a program draws, not only when it waits
-    draw(m);
+    frame_changed = true;
 }
 
 void show_cursor(Machine& m, bool visible) {
     m.terminal.cursor_visible = visible ? 1 : 0;
-    draw(m);
+    frame_changed = true;
+}
+
+void send_frame(Machine& m) { send(frame_bytes(m)); }
+
+void send_drawing(Machine& m) {
+    const TerminalState& t = m.terminal;
+    if (!frame_changed && !window_changed) return;
+    if (t.shown_valid && std::equal(&m.video[0][0], &m.video[0][0] + screen_rows * screen_columns, &t.shown[0][0])) {
+        return;  // only the cursor moved: that goes with the next frame
+    }
+    send_frame(m);
 }
 
 void wait_for_key(Machine& m) {
     // A break already pending waits, like the program, for the next key; one that comes
     // now is handed back at once so the program can act on it.
     const bool break_pending = m.break_flag != 0;
+    send_frame(m);
     take_keys(m);
-    if (window_changed) draw(m);
     if (key_waiting(m) || (m.break_flag && !break_pending)) return;
     int timeout_ms = idle_wait_ms;
     if (m.terminal.pending_length > 0) {
@@ -240,12 +278,12 @@ void wait_for_key(Machine& m) {
     }
     pollfd in{STDIN_FILENO, POLLIN, 0};
     poll(&in, 1, timeout_ms);  // a resize interrupts it
-    if (window_changed) draw(m);
+    send_frame(m);             // nothing unless the window changed meanwhile
     take_keys(m);
 }
 
 void hold_until_key(Machine& m) {
-    draw(m);
+    send_frame(m);
     take_keys(m);
     discard_keys(m);
     const bool break_pending = m.break_flag != 0;
@@ -255,6 +293,7 @@ void hold_until_key(Machine& m) {
 }
 
 void wait_for_clock() {
+    send_frame(machine());
     take_keys(machine());
     // To just past the next boundary of the PC's clock tick, counted from local midnight,
     // so that every reading after the wait shows the clock moved on.
@@ -270,14 +309,21 @@ void wait_for_clock() {
     nanosleep(&pause, nullptr);
 }
 
-void hand_to_child(Machine& m, bool entering) {
+void hand_to_child(Machine& m, bool entering, bool joins_session) {
     TerminalState& t = m.terminal;
     if (entering) {
-        // The child starts with the cursor shown where the program's stands, and with the
-        // terminal as the session found it; it takes raw mode itself.
+        // The child starts with the terminal as the session found it; it takes raw mode
+        // itself. A program from outside the suite writes on the terminal as it finds it,
+        // so it gets this frame first, with the cursor shown where the program's stands.
+        // A program of the session draws from the same record of the terminal and keeps
+        // the cursor hidden: what is unsent goes with its first frame, and a cursor shown
+        // now would only be hidden again.
         cursor_wanted_before_child = t.cursor_visible != 0;
-        t.cursor_visible = 1;
-        draw(m);
+        if (!joins_session) {
+            t.cursor_visible = 1;
+            frame_changed = true;
+            send_frame(m);
+        }
         raw_mode::hand_over(t);
         t.child_attached = 0;
     } else {
@@ -293,10 +339,12 @@ void hand_to_child(Machine& m, bool entering) {
         }
         t.child_attached = 1;  // to this program's own parent, this program is the child
         t.hardware_cursor_row = 0;
+        frame_changed = true;
     }
 }
 
 void counting_pass() {
+    send_frame(machine());
     // Paced against a deadline rather than slept pass by pass, so the logo takes the same
     // time however long each sleep overshoots; a pause after a break in the passes (the
     // program drew or waited meanwhile) starts afresh.

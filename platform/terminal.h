@@ -18,10 +18,11 @@ bool available();
 std::string refusal();
 
 // Raw mode and (for the session's first program) the alternate screen with the cursor
-// hidden. A child only takes raw mode and redraws nothing until its first present. The
+// hidden. A child only takes raw mode and sends nothing until its first frame. The
 // locale's character set decides the bytes of every glyph sent from here on.
 void enter(Machine& m, bool first);
-// Puts the terminal back as it was found (the first program also resets the colours,
+// Sends the last frame and puts the terminal back as it was found (the first program
+// also resets the colours,
 // leaves the cursor shown at column 1 of a fresh line below the screen and leaves the
 // alternate screen). Safe to call more than once.
 void leave(Machine& m, bool first);
@@ -29,27 +30,38 @@ void leave(Machine& m, bool first);
 // and with `whole_terminal` (the last program of the session to end) the screen as well.
 void restore_after_signal(bool whole_terminal);
 
-// Sends the cells and cursor that differ from what the terminal shows.
+// The video memory or the cursor changed (keys typed meanwhile are taken, so Ctrl+C is
+// seen while a program draws). Nothing is sent yet: a frame goes out whole, in one write,
+// when the program waits, clears the screen or ends.
 void present(Machine& m);
 void show_cursor(Machine& m, bool visible);
+// Sends the cells and cursor that differ from what the terminal shows, in one write.
+void send_frame(Machine& m);
+// The same when cells differ; a cursor that only moved, or was hidden, waits for the
+// next frame.
+void send_drawing(Machine& m);
 
-// Reads what the terminal has sent and decodes it into the keyboard queue (Ctrl+C sets
-// the break flag), sleeping in poll() while nothing arrives so waiting costs nothing.
+// Sends the frame, then reads what the terminal has sent and decodes it into the keyboard
+// queue (Ctrl+C sets the break flag), sleeping in poll() while nothing arrives so waiting
+// costs nothing.
 void wait_for_key(Machine& m);
-// Draws the screen, then waits until a key is pressed after this moment (or Ctrl+C),
+// Sends the frame, then waits until a key is pressed after this moment (or Ctrl+C),
 // and uses it up.
 void hold_until_key(Machine& m);
-// Sleeps until just past the next tick of the real clock (taking keys first).
+// Sends the frame and sleeps until just past the next tick of the real clock (taking
+// keys first).
 void wait_for_clock();
 
-// Around a child: before it starts, the cursor is shown at the program's cursor and the
-// terminal goes back to the settings the session found, less echo, so that keys typed
-// meanwhile reach the child's keyboard queue instead of the screen; the parent reads
-// nothing until the child has ended. After it, raw mode again; only what changed is
-// redrawn, or everything when the child was not a program of the session.
-void hand_to_child(Machine& m, bool entering);
+// Around a child: before it starts, the terminal goes back to the settings the session
+// found, less echo, so that keys typed meanwhile reach the child's keyboard queue instead
+// of the screen; the parent reads nothing until the child has ended. A child that does
+// not join the session gets the frame and the cursor shown at the program's cursor
+// first; one that joins it sends what is unsent with its own first frame. After the
+// child, raw mode again; only what changed is redrawn, or everything when the child was
+// not a program of the session.
+void hand_to_child(Machine& m, bool entering, bool joins_session);
 
-// One pass of the title screen's counting loop in real time.
+// Sends the frame, then one pass of the title screen's counting loop in real time.
 void counting_pass();
 
 }  // namespace zenola::platform::terminal
