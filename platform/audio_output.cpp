@@ -55,7 +55,13 @@ public:
         return true;
     }
 
-    void drain() override { sleep_until(frames_); }
+    // Until the last sample would have been heard; the next write starts afresh from
+    // then, as a card that ran dry starts again at its next sample.
+    void drain() override {
+        sleep_until(frames_);
+        clock_gettime(CLOCK_MONOTONIC, &origin_);
+        frames_ = 0;
+    }
 
 private:
     void sleep_until(std::int64_t frame) {

@@ -15,7 +15,8 @@ public:
     // Plays mono 16-bit samples at 48 kHz; returns once they are queued on the device,
     // blocking while its buffer is full. False when the device failed.
     virtual bool write(std::span<const std::int16_t> samples) = 0;
-    // Waits until everything written has been heard.
+    // Waits until everything written has been heard; the sink then takes samples again
+    // as a fresh start, however long after.
     virtual void drain() = 0;
 };
 

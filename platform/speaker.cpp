@@ -1,5 +1,7 @@
 #include "platform/speaker.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio_output.h"
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/session.h"
 #include "platform/tone_record.h"
@@ -15,17 +18,17 @@
 namespace zenola::platform {
 namespace {
 
-// A card left unused this long after the last tone is closed.
-constexpr std::int64_t linger_frames = 2 * sample_rate;
-
 struct Speaker {
     std::mutex lock;                  // held by either side for the moment of a change
-    std::condition_variable changed;  // a tone was taken, the player went idle, the card closed
+    std::condition_variable changed;  // a tone was queued or taken, the player went idle,
+                                      // the card was asked for or closed
     TonePlayer player;
     ToneRecord record{settings().sound_path};
     bool scripted = machine().scripted != 0;
 
-    // Terminal runs: the thread that plays the samples.
+    // Terminal runs: the thread that plays the samples. Between tones it sleeps on
+    // `changed` with no timer; the card stays open (drained, not running) until the
+    // program hands the speaker on at a shell or its end.
     std::thread card_thread;
     bool quit = false;
     bool release_requested = false;
@@ -59,21 +62,16 @@ public:
     void run() {
         std::unique_lock guard(s_.lock);
         while (!s_.quit) {
-            s_.changed.wait(guard, [&] { return s_.quit || s_.player.playing(); });
+            s_.changed.wait(guard, [&] {
+                return s_.quit || s_.player.playing() || (s_.card_open && s_.release_requested);
+            });
             if (s_.quit) break;
-            open_card();
-            std::int64_t idle_frames = 0;
-            while (!s_.quit) {
-                const bool sounding = fill_period();
-                idle_frames = sounding ? 0 : idle_frames + audio_period_frames;
-                s_.changed.notify_all();
-                if (!sounding && (s_.release_requested || idle_frames >= linger_frames)) break;
-                guard.unlock();
-                const bool ok = sink_->write(period_);
-                guard.lock();
-                if (!ok) sink_ = open_silent_clock();  // a card that fails: silence, same time
+            if (!s_.player.playing()) {
+                close_card(guard);  // handed on: a child program may want the card
+                continue;
             }
-            close_card(guard);
+            if (!s_.card_open) open_card();
+            play_until_silent(guard);
         }
         sink_.reset();
         s_.card_open = false;
@@ -88,11 +86,27 @@ private:
         frame_ = 0;
     }
 
+    // Writes periods while anything sounds; then waits until the card has played them,
+    // so the thread can sleep with nothing left to feed.
+    void play_until_silent(std::unique_lock<std::mutex>& guard) {
+        while (!s_.quit) {
+            const bool sounding = fill_period();
+            s_.changed.notify_all();
+            if (!sounding) break;
+            guard.unlock();
+            const bool ok = sink_->write(period_);
+            guard.lock();
+            if (!ok) sink_ = open_silent_clock();  // a card that fails: silence, same time
+        }
+        guard.unlock();
+        sink_->drain();
+        guard.lock();
+    }
+
     void close_card(std::unique_lock<std::mutex>& guard) {
         guard.unlock();
-        if (sink_) sink_->drain();
-        guard.lock();
         sink_.reset();
+        guard.lock();
         s_.card_open = false;
         s_.changed.notify_all();
     }
@@ -201,6 +215,7 @@ Speaker& speaker() {
 void start_card_thread(Speaker& s) {
     if (s.scripted || s.card_thread.joinable()) return;
     s.card_thread = std::thread([&s] { CardPlayer(s).run(); });
+    pthread_setname_np(s.card_thread.native_handle(), "speaker");  // as ps and debuggers show it
 }
 
 }  // namespace
@@ -216,6 +231,12 @@ void speaker_queue(const Tone& tone) {
         }
     } else {
         start_card_thread(s);
+        if (s.player.queue_full()) {
+            // The program waits for a tone's end: the terminal shows what it drew so far.
+            guard.unlock();
+            send_frame();
+            guard.lock();
+        }
         s.changed.wait(guard, [&] { return !s.player.queue_full(); });
     }
     s.player.queue(tone);
@@ -233,6 +254,11 @@ void speaker_wait_idle() {
             guard.lock();
         }
         return;
+    }
+    if (s.player.playing()) {
+        guard.unlock();
+        send_frame();  // the program waits for the last tone's end
+        guard.lock();
     }
     s.changed.wait(guard, [&] { return !s.player.playing(); });
     s.release_requested = true;
