@@ -111,35 +111,32 @@ CASES = [
     ("ZENOLA_KEYS", "a symlink", 3, ""),
     ("ZENOLA_KEYS", "another owner's file", 3, ""),
     ("ZENOLA_KEYS", "ab{Nope}", None, None),  # replaced below by a file holding it
-    ("ZENOLA_SCREEN", "missing", 1, "ZENOLA_SCREEN: cannot write the transcript .*: " + NO_FILE),
-    ("ZENOLA_SCREEN", "a directory", 1, "ZENOLA_SCREEN: cannot write the transcript .*: Is a directory"),
+    # A full disk shows only when written to: the transcript and the tone log are, and
+    # nothing is printed in this session (a full printer is the console's error 27 when it is).
     ("ZENOLA_SCREEN", "/dev/full", 1, "ZENOLA_SCREEN: cannot write the transcript /dev/full: No space left on device"),
-    ("ZENOLA_SCREEN", "a FIFO", 1, "ZENOLA_SCREEN: cannot write the transcript .*: it is a FIFO that no program reads"),
-    ("ZENOLA_SCREEN", "a 10 kB string", 1, "ZENOLA_SCREEN: cannot write the transcript .*: File name too long"),
-    ("ZENOLA_SCREEN", "/dev/zero", 3, ""),
-    ("ZENOLA_SCREEN", "a symlink", 3, ""),
-    ("ZENOLA_SCREEN", "another owner's file", 1, "ZENOLA_SCREEN: cannot write the transcript .*: it belongs to another user"),
-    ("ZENOLA_SOUND", "missing", 1, "ZENOLA_SOUND: cannot write to .*: " + NO_FILE),
-    ("ZENOLA_SOUND", "a directory", 1, "ZENOLA_SOUND: cannot write to .*: Is a directory"),
     ("ZENOLA_SOUND", "/dev/full", 1, "ZENOLA_SOUND: cannot write to /dev/full: No space left on device"),
-    ("ZENOLA_SOUND", "a FIFO", 1, "ZENOLA_SOUND: cannot write to .*: it is a FIFO that no program reads"),
-    ("ZENOLA_SOUND", "a 10 kB string", 1, "ZENOLA_SOUND: cannot write to .*: File name too long"),
-    ("ZENOLA_SOUND", "/dev/zero", 3, ""),
-    ("ZENOLA_SOUND", "a symlink", 3, ""),
-    ("ZENOLA_SOUND", "another owner's file", 1, "ZENOLA_SOUND: cannot write to .*: it belongs to another user"),
-    ("ZENOLA_PRINTER", "missing", 1, "ZENOLA_PRINTER: cannot write to .*: " + NO_FILE),
-    ("ZENOLA_PRINTER", "a directory", 1, "ZENOLA_PRINTER: cannot write to .*: Is a directory"),
-    # Nothing is printed in this session: a full printer is the console's error 27 when it is.
     ("ZENOLA_PRINTER", "/dev/full", 3, ""),
-    ("ZENOLA_PRINTER", "a FIFO", 1, "ZENOLA_PRINTER: cannot write to .*: it is a FIFO that no program reads"),
-    ("ZENOLA_PRINTER", "a 10 kB string", 1, "ZENOLA_PRINTER: cannot write to .*: File name too long"),
-    ("ZENOLA_PRINTER", "/dev/zero", 3, ""),
-    ("ZENOLA_PRINTER", "a symlink", 3, ""),
-    ("ZENOLA_PRINTER", "another owner's file", 1, "ZENOLA_PRINTER: cannot write to .*: it belongs to another user"),
     ("ZENOLA_CLOCK", "yesterday", 1, 'ZENOLA_CLOCK must read YYYY-MM-DD HH:MM:SS, not "yesterday"'),
     ("ZENOLA_CLOCK", "a 10 kB string", 1, r'ZENOLA_CLOCK must read YYYY-MM-DD HH:MM:SS, not "/x+\.\.\. \(10241 bytes\)"'),
     ("ZENOLA_CLOCK", "1989-02-30 14:15:00", 1, 'ZENOLA_CLOCK must read YYYY-MM-DD HH:MM:SS, not "1989-02-30 14:15:00"'),
 ]
+
+
+# The outputs' bad values, each refused the same way by all three (the reason after the
+# setting and the file), or taken as a fair value where the reason is "".
+OUTPUT_VALUES = [
+    ("missing", 1, NO_FILE),
+    ("a directory", 1, "Is a directory"),
+    ("a FIFO", 1, "it is a FIFO that no program reads"),
+    ("a 10 kB string", 1, "File name too long"),
+    ("/dev/zero", 3, ""),
+    ("a symlink", 3, ""),
+    ("another owner's file", 1, "it belongs to another user"),
+]
+OUTPUTS = [("ZENOLA_SCREEN", "cannot write the transcript"), ("ZENOLA_SOUND", "cannot write to"),
+           ("ZENOLA_PRINTER", "cannot write to")]
+CASES += [(setting, kind, status, "%s: %s .*: %s" % (setting, words, reason) if reason else "")
+          for setting, words in OUTPUTS for kind, status, reason in OUTPUT_VALUES]
 
 
 def setting_cases(programs):
