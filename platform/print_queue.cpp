@@ -1,10 +1,9 @@
 #include "platform/print_queue.h"
 
-#include <cups/cups.h>
-
 #include <cstdlib>
 
 #include "platform/bounded_write.h"
+#include "platform/cups_library.h"
 
 namespace zenola::platform {
 namespace {
@@ -23,15 +22,15 @@ bool named_in_environment() {
     return false;
 }
 
-std::string last_error() {
-    const char* text = cupsLastErrorString();
+std::string last_error(const CupsLibrary& cups) {
+    const char* text = cups.last_error_string();
     return text != nullptr && *text != '\0' ? std::string(text) : std::string("the print server failed");
 }
 
 }  // namespace
 
 PrintQueueJob::~PrintQueueJob() {
-    if (server_ != nullptr) httpClose(server_);
+    if (server_ != nullptr) cups_->close(server_);
 }
 
 std::string PrintQueueJob::no_answer() const {
@@ -44,27 +43,32 @@ bool PrintQueueJob::fail(const std::string& what) {
 }
 
 bool PrintQueueJob::open(const std::string& title) {
-    const char* host = cupsServer();
-    server_ = httpConnect2(host, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, print_server_limit_ms, nullptr);
+    std::string why;
+    cups_ = cups_library(why);
+    if (cups_ == nullptr) return fail("the print server's library cannot be used: " + why);
+    const CupsLibrary& cups = *cups_;
+    const char* host = cups.server();
+    server_ = cups.connect(host, cups.ipp_port(), nullptr, AF_UNSPEC, cups.encryption(), 1, print_server_limit_ms,
+                           nullptr);
     server_name_ = host;
-    if (server_ == nullptr) return fail("no print server at " + server_name_ + ": " + last_error());
-    httpSetTimeout(server_, print_server_limit_ms / 1000.0, give_up, &timed_out_);
+    if (server_ == nullptr) return fail("no print server at " + server_name_ + ": " + last_error(*cups_));
+    cups.set_timeout(server_, print_server_limit_ms / 1000.0, give_up, &timed_out_);
 
-    cups_dest_t* destination = cupsGetNamedDest(server_, nullptr, nullptr);
+    cups_dest_t* destination = cups.get_named_destination(server_, nullptr, nullptr);
     if (destination == nullptr) {
         if (timed_out_) return fail(no_answer());
-        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && !named_in_environment()) {
+        if (cups.last_error() == IPP_STATUS_ERROR_NOT_FOUND && !named_in_environment()) {
             return fail("no default print queue");
         }
-        return fail(last_error());
+        return fail(last_error(*cups_));
     }
     queue_ = destination->name;
-    cupsFreeDests(1, destination);
+    cups.free_destinations(1, destination);
 
-    const int job = cupsCreateJob(server_, queue_.c_str(), title.c_str(), 0, nullptr);
-    if (job == 0) return fail(queue_ + ": " + (timed_out_ ? no_answer() : last_error()));
-    if (cupsStartDocument(server_, queue_.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
-        return fail(queue_ + ": " + (timed_out_ ? no_answer() : last_error()));
+    const int job = cups.create_job(server_, queue_.c_str(), title.c_str(), 0, nullptr);
+    if (job == 0) return fail(queue_ + ": " + (timed_out_ ? no_answer() : last_error(*cups_)));
+    if (cups.start_document(server_, queue_.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+        return fail(queue_ + ": " + (timed_out_ ? no_answer() : last_error(*cups_)));
     }
     document_open_ = true;
     return true;
@@ -72,9 +76,9 @@ bool PrintQueueJob::open(const std::string& title) {
 
 PrinterStatus PrintQueueJob::write(std::string_view bytes) {
     if (!document_open_) return PrinterStatus::time_out;
-    if (cupsWriteRequestData(server_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
+    if (cups_->write_request_data(server_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
         document_open_ = false;
-        fail(queue_ + ": " + (timed_out_ ? no_answer() : last_error()));
+        fail(queue_ + ": " + (timed_out_ ? no_answer() : last_error(*cups_)));
         return PrinterStatus::time_out;  // the server stopped taking the document
     }
     return PrinterStatus::ready;
@@ -83,9 +87,9 @@ PrinterStatus PrintQueueJob::write(std::string_view bytes) {
 bool PrintQueueJob::finish() {
     if (!document_open_) return false;
     document_open_ = false;
-    const ipp_status_t answer = cupsFinishDocument(server_, queue_.c_str());
+    const ipp_status_t answer = cups_->finish_document(server_, queue_.c_str());
     if (answer > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        reason_ = queue_ + ": " + (timed_out_ ? no_answer() : last_error());
+        reason_ = queue_ + ": " + (timed_out_ ? no_answer() : last_error(*cups_));
         return false;
     }
     return true;

@@ -15,6 +15,8 @@ typedef struct _http_s http_t;
 
 namespace zenola::platform {
 
+struct CupsLibrary;
+
 inline constexpr int print_server_limit_ms = 5'000;
 
 class PrintQueueJob {
@@ -42,6 +44,7 @@ private:
     bool fail(const std::string& what);
     std::string no_answer() const;
 
+    const CupsLibrary* cups_ = nullptr;
     http_t* server_ = nullptr;
     std::string server_name_;
     bool timed_out_ = false;  // a request waited the whole limit and was given up
