@@ -130,44 +130,46 @@ class Session:
     def press(self, key):
         os.write(self.fd, key)
 
+    def read_once(self, seconds):
+        """Reads what the program sent, waiting at most `seconds` for it."""
+        ready, _, _ = select.select([self.fd], [], [], max(seconds, 0))
+        if not ready:
+            return
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            self.ended = True
+            return
+        self.received += data
+        self.screen.feed(data)
+
     def pump(self, seconds):
-        """Reads what the suite sends for `seconds`, so the pseudo-terminal never fills."""
+        """Reads what the program sends for `seconds`, so the pseudo-terminal never fills."""
         deadline = time.monotonic() + seconds
-        while not self.ended:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                return
-            ready, _, _ = select.select([self.fd], [], [], left)
-            if ready:
-                try:
-                    data = os.read(self.fd, 65536)
-                except OSError:
-                    data = b""
-                if not data:
-                    self.ended = True
-                    return
-                self.received += data
-                self.screen.feed(data)
+        while not self.ended and time.monotonic() < deadline:
+            self.read_once(deadline - time.monotonic())
 
     def wait_for(self, text, seconds=30, gone=False):
+        """Reads until the screen shows `text` (or no longer shows it); the moment it did."""
         deadline = time.monotonic() + seconds
         while self.screen.shows(text) == gone:
             if self.ended:
-                raise SystemExit("the launcher ended before the screen %s %r" % ("lost" if gone else "showed", text))
+                raise SystemExit("the program ended before the screen %s %r" % ("lost" if gone else "showed", text))
             if time.monotonic() > deadline:
                 raise SystemExit("the screen never %s %r" % ("lost" if gone else "showed", text))
-            self.pump(0.02)
+            self.read_once(deadline - time.monotonic())
         return time.monotonic()
 
     def settle(self, quiet=0.3, seconds=10):
         """Reads until nothing has come for `quiet` seconds."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline and not self.ended:
-            ready, _, _ = select.select([self.fd], [], [], quiet)
-            if not ready:
+            before = len(self.received)
+            self.read_once(quiet)
+            if len(self.received) == before:
                 return
-            self.pump(0)
-            self.pump(0.001)
 
     def finish(self, seconds=10):
         """Waits for the session to end by itself; its exit status."""
