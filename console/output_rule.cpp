@@ -1,5 +1,6 @@
 #include "console/output_rule.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/line_rule.h"
@@ -15,7 +16,13 @@ using platform::text_attribute;
 
 constexpr Cell blank{' ', text_attribute};
 
-Cell& cell_at_cursor(Machine& m) { return m.video[m.cursor.row - 1][m.cursor.column - 1]; }
+// The cursor lives in the file the session's programs share: a program checks it when it
+// attaches, and the cell it picks is taken within the screen here all the same.
+Cell& cell_at_cursor(Machine& m) {
+    const int row = std::clamp<int>(m.cursor.row, 1, screen_rows);
+    const int column = std::clamp<int>(m.cursor.column, 1, screen_columns);
+    return m.video[row - 1][column - 1];
+}
 
 // The held-back scroll of a line that filled row 24 (or 25) happens now.
 void resolve_pending_wrap(Machine& m) {
