@@ -4,10 +4,15 @@ through the real programs: each ends at once with its one-line message and exit 
 runs as it should where the value is a fair one (a symbolic link to a good file, /dev/zero
 as an output). For every case: the program ends within a second, nothing of the session is
 left in its runtime folder, no process of it is left, and no file of another user changes.
+Then in a real terminal (tmux): a refusal leaves the terminal untouched, and an output that
+fails while the suite runs is told on the user's screen after the suite has left it.
 
 Usage: settings_test.py --programs BUILD/programs
 """
 import argparse, os, re, shutil, signal, stat, subprocess, sys, tempfile, time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from tmux_pane import Pane  # noqa: E402
 
 NOBODY = 65534
 failures = 0
@@ -314,6 +319,44 @@ def keys_across_read_blocks(programs):
         work.close()
 
 
+def in_a_terminal(programs):
+    """In a real terminal: a bad setting is refused before the terminal is touched (its
+    settings as they were, the user's screen never left), and an output that fails while
+    the suite runs ends the session with its line on the user's screen once the terminal
+    is given back."""
+    if shutil.which("tmux") is None:
+        print("skip in a terminal: tmux is not installed")
+        return
+    folder = tempfile.mkdtemp(prefix="zenola-settings-tmux-")
+    pane = Pane(folder)
+    try:
+        launcher = os.path.join(programs, "ZENOLA.EXE")
+        pane.enter("export COMSPEC=%s; stty -g > before" % os.path.join(programs, "COMMAND.EXE"))
+        pane.enter("ZENOLA_SOUND=. %s; echo status=$?; stty -g > after" % launcher)  # the pane's folder
+        ended = pane.wait_for_text("status=1", 5)
+        rows = pane.rows()
+        said = [row for row in rows if "ZENOLA_SOUND: cannot write to" in row]
+        same = ended and open(os.path.join(folder, "before")).read() == open(os.path.join(folder, "after")).read()
+        check(ended and said == ["ZENOLA.EXE: ZENOLA_SOUND: cannot write to .: Is a directory"] and same
+              and pane.flag("alternate_on") == "0" and os.listdir(pane.runtime) == [],
+              "in a terminal, a folder as ZENOLA_SOUND is refused with one line and status 1, the terminal "
+              "untouched (%s)" % [row for row in rows if row])
+        pane.enter("clear; ZENOLA_SOUND=/dev/full %s; echo status=$?" % launcher)
+        title = pane.wait_for_text("Press any key to start the program", 15)
+        pane.type(" ")
+        menu = pane.wait_for_text("ENTER  YOUR  SELECTION", 10)
+        pane.type("3")  # the tool's start tone fills the log: the session ends at its next key wait
+        ended = pane.wait_for_text("status=1", 10)
+        rows = pane.rows()
+        check(title and menu and ended and pane.flag("alternate_on") == "0" and os.listdir(pane.runtime) == []
+              and "ORBENTA.EXE: ZENOLA_SOUND: cannot write to /dev/full: No space left on device" in rows,
+              "in a terminal, a tone log on a full disk ends the session with its line on the user's screen "
+              "and status 1 (%s)" % [row for row in rows if row])
+    finally:
+        pane.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--programs", required=True)
@@ -323,6 +366,7 @@ def main():
     machine_cases(programs)
     comspec_cases(programs)
     keys_across_read_blocks(programs)
+    in_a_terminal(programs)
     print("FAIL" if failures else "ok: every bad setting")
     return 1 if failures else 0
 
