@@ -36,9 +36,11 @@ void show_cursor(bool visible) {
 }
 
 void wait_for_key() {
+    Machine& m = machine();
+    // The screen first: a report handed on to a slow printer is read while it prints.
+    if (!m.scripted) terminal::send_frame(m);
     for (auto action : key_wait_actions) action();
     end_if_output_failed();  // a tone log that failed while the program drew
-    Machine& m = machine();
     if (m.scripted) {
         scripted_wait_for_key(m);
     } else {

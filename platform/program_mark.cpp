@@ -47,7 +47,8 @@ bool names_the_mark(int fd) {
     if (!read_at(fd, table.data(), table.size(), names.sh_offset)) return false;
     table.back() = '\0';
     for (const Elf64_Shdr& section : sections) {
-        if (section.sh_name < table.size() && std::string_view(table.data() + section.sh_name) == mark_section) return true;
+        if (section.sh_name >= table.size()) continue;
+        if (std::string_view(table.data() + section.sh_name) == mark_section) return true;
     }
     return false;
 }

@@ -257,7 +257,8 @@ void send_frame(Machine& m) { send(frame_bytes(m)); }
 void send_drawing(Machine& m) {
     const TerminalState& t = m.terminal;
     if (!frame_changed && !window_changed) return;
-    if (t.shown_valid && std::equal(&m.video[0][0], &m.video[0][0] + screen_rows * screen_columns, &t.shown[0][0])) {
+    const Cell* cells = &m.video[0][0];
+    if (t.shown_valid && std::equal(cells, cells + screen_rows * screen_columns, &t.shown[0][0])) {
         return;  // only the cursor moved: that goes with the next frame
     }
     send_frame(m);
