@@ -1,11 +1,9 @@
 #include "platform/printer_port.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <sstream>
@@ -160,7 +158,7 @@ PrinterOutcome PrinterPort::flush() { return opened_ ? hand_on(job_.size()) : Pr
 bool PrinterPort::finish() {
     switch (destination_.kind) {
         case PrinterDestination::file: {
-            const bool closed = ::close(fd_) == 0;
+            const bool closed = fd_ >= 0 && ::close(fd_) == 0;
             if (!closed && fault_ == PrinterStatus::ready) reason_ = destination_.path + ": " + std::strerror(errno);
             fd_ = -1;
             return closed;
@@ -188,10 +186,10 @@ void PrinterPort::close() {
         return;
     }
     flush();
-    const bool printed = (destination_.kind == PrinterDestination::file && fd_ < 0) ? false : finish();
+    const bool printed = finish() && fault_ == PrinterStatus::ready;
+    // A signal meanwhile keeps the job itself: better twice than not at all.
+    if (!printed) keep_unprinted_job(job_.bytes(), reason_.empty() ? std::string("the printer failed") : reason_);
     closed_ = true;
-    if (printed && fault_ == PrinterStatus::ready) return;
-    keep_unprinted_job(job_.bytes(), reason_.empty() ? std::string("the printer failed") : reason_);
 }
 
 void PrinterPort::end_on_signal() {
