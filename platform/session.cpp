@@ -68,6 +68,7 @@ Settings read_settings() {
     s.printer = environment("ZENOLA_PRINTER");
     s.sound_path = environment("ZENOLA_SOUND");
     s.clock = environment("ZENOLA_CLOCK");
+    s.tones = environment("ZENOLA_TONES");
     return s;
 }
 

@@ -16,6 +16,7 @@ struct Settings {
     std::string printer;       // ZENOLA_PRINTER: printer destination (path or "|command")
     std::string sound_path;    // ZENOLA_SOUND: tone log (and a recording when it ends in .wav)
     std::string clock;         // ZENOLA_CLOCK: "YYYY-MM-DD HH:MM:SS", start of the virtual clock
+    std::string tones;         // ZENOLA_TONES: descriptor that takes the tones in place of the sound card
     bool printer_set = false;
     bool scripted() const { return !keys_path.empty(); }
 };

@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/session.h"
+#include "platform/tone_channel.h"
 #include "platform/tone_record.h"
 #include "platform/tone_synth.h"
 
@@ -24,6 +25,7 @@ struct Speaker {
                                       // the card was asked for or closed
     TonePlayer player;
     ToneRecord record{settings().sound_path};
+    ToneChannel channel{tone_channel_descriptor(settings().tones)};
     bool scripted = machine().scripted != 0;
 
     // Terminal runs: the thread that plays the samples. Between tones it sleeps on
@@ -39,11 +41,21 @@ Speaker* the_speaker = nullptr;
 
 void report(Speaker& s, const TickEvent& event, std::uint64_t at) {
     switch (event.kind) {
-        case TickEvent::tone_started: s.record.tone_started(at, event.tone); break;
+        case TickEvent::tone_started:
+            s.record.tone_started(at, event.tone);
+            s.channel.tone_started(at, event.tone);
+            break;
         case TickEvent::pause_started:
         case TickEvent::went_idle: s.record.speaker_silent(at); break;
         case TickEvent::none: break;
     }
+}
+
+// The program silenced a sounding tone.
+void cut(Speaker& s) {
+    const std::uint64_t at = session_fine_ticks();
+    s.record.tone_cut(at);
+    s.channel.tone_cut(at);
 }
 
 // The virtual clock's fine tick, as the timer interrupt.
@@ -80,7 +92,7 @@ public:
 
 private:
     void open_card() {
-        if (!sink_) sink_ = open_sound_card();
+        if (!sink_ && !s_.channel.open()) sink_ = open_sound_card();
         if (!sink_) sink_ = open_silent_clock();
         s_.card_open = true;
         frame_ = 0;
@@ -195,7 +207,7 @@ void shut_down() {
         s.quit = true;
         // A program that ends another way than end_program (the key script used up, a
         // signal) silences what still sounds: the record shows the tone cut there.
-        if (s.player.stop()) s.record.tone_cut(session_fine_ticks());
+        if (s.player.stop()) cut(s);
         s.changed.notify_all();
     }
     if (s.card_thread.joinable()) s.card_thread.join();
@@ -271,7 +283,7 @@ void speaker_stop() {
     if (the_speaker == nullptr) return;
     Speaker& s = *the_speaker;
     std::lock_guard guard(s.lock);
-    if (s.player.stop()) s.record.tone_cut(session_fine_ticks());
+    if (s.player.stop()) cut(s);
     s.changed.notify_all();
 }
 

@@ -11,7 +11,7 @@
 
 #include "platform/output_file.h"
 #include "platform/session.h"
-
+#include "platform/tone_channel.h"
 #include "platform/tone_synth.h"
 
 namespace zenola::platform {
@@ -67,7 +67,7 @@ void ToneRecord::record_held(std::uint64_t end, bool sound_follows) {
 void ToneRecord::tone_started(std::uint64_t at, const Tone& tone) {
     if (path_.empty()) return;
     if (!wav_) {
-        append_line(std::to_string(at) + " " + std::to_string(tone.divisor) + " " + std::to_string(tone.length) + "\n");
+        append_line(tone_line(at, tone));
         return;
     }
     const bool follows_sound = held_ && held_->start + held_->tone.length == at;
@@ -78,7 +78,7 @@ void ToneRecord::tone_started(std::uint64_t at, const Tone& tone) {
 void ToneRecord::tone_cut(std::uint64_t at) {
     if (path_.empty()) return;
     if (!wav_) {
-        append_line("stop " + std::to_string(at) + "\n");
+        append_line(tone_cut_line(at));
         return;
     }
     record_held(at, false);

@@ -1,0 +1,83 @@
+#include "web/command_line.h"
+
+#include <charconv>
+
+namespace zenola::web {
+namespace {
+
+std::optional<long> whole_number(const std::string& text, long low, long high) {
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+const char* const usage =
+    "Usage: zenola --web [--port N] [--open] [--sessions N]\n"
+    "Serves the suite to a browser on this machine only (127.0.0.1). Prints the address to open;\n"
+    "each browser tab is a session of its own. Ctrl+C ends the server and every session.\n"
+    "  --port N              listen on port N (default: a free port)\n"
+    "  --open                open the address in the desktop's browser (xdg-open)\n"
+    "  --sessions N          at most N sessions at once (default 16)\n"
+    "  --reattach-seconds N  how long a session waits for its tab to come back (default 30)\n";
+
+std::optional<Options> parse_command_line(const std::vector<std::string>& arguments, std::string& error) {
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool has_value = i + 1 < arguments.size();
+        auto value = [&]() -> std::string { return has_value ? arguments[++i] : std::string(); };
+        if (argument == "--open") {
+            options.open = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--port" || argument == "--sessions" || argument == "--reattach-seconds" ||
+                   argument == "--programs" || argument == "--assets") {
+            if (!has_value) {
+                error = argument + " needs a value";
+                return std::nullopt;
+            }
+            const std::string text = value();
+            if (argument == "--programs") {
+                options.programs = text;
+            } else if (argument == "--assets") {
+                options.assets = text;
+            } else if (argument == "--port") {
+                const auto port = whole_number(text, 1, 65535);
+                if (!port) {
+                    error = "--port takes a port number from 1 to 65535, not \"" + text + "\"";
+                    return std::nullopt;
+                }
+                options.port = static_cast<std::uint16_t>(*port);
+            } else if (argument == "--sessions") {
+                const auto count = whole_number(text, 1, 1000);
+                if (!count) {
+                    error = "--sessions takes a number from 1 to 1000, not \"" + text + "\"";
+                    return std::nullopt;
+                }
+                options.sessions = static_cast<std::size_t>(*count);
+            } else {
+                const auto seconds = whole_number(text, 1, 3600);
+                if (!seconds) {
+                    error = "--reattach-seconds takes a number from 1 to 3600, not \"" + text + "\"";
+                    return std::nullopt;
+                }
+                options.reattach_seconds = static_cast<int>(*seconds);
+            }
+        } else {
+            error = "unknown option \"" + argument + "\"";
+            return std::nullopt;
+        }
+    }
+    if (!options.help && (options.programs.empty() || options.assets.empty())) {
+        error = "--programs and --assets name the suite's folders (the zenola command gives them)";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace zenola::web

@@ -1,0 +1,33 @@
+#include "web/frame.h"
+
+#include <gtest/gtest.h>
+
+namespace zenola::web {
+namespace {
+
+TEST(Frame, TypeByteThenPayload) {
+    EXPECT_EQ(frame(FrameType::terminal, "ab"), std::string("\x01" "ab"));
+    EXPECT_EQ(frame(FrameType::event, ""), std::string("\x04"));
+}
+
+TEST(Frame, KeysFromThePage) {
+    EXPECT_EQ(keys_of(std::string("\x02" "1")), "1");
+    EXPECT_EQ(keys_of(std::string("\x02" "\x1bOP")), "\x1bOP");
+    const std::string largest = "\x02" + std::string(client_message_limit - 1, 'x');
+    EXPECT_EQ(keys_of(largest)->size(), client_message_limit - 1);
+}
+
+TEST(Frame, MalformedMessagesAreRefused) {
+    for (const std::string& message : {
+             std::string(),                                            // empty
+             std::string("\x02"),                                      // a type and nothing
+             std::string("\x01" "x"),                                  // a server's type
+             std::string("\x07" "x"),                                  // no type at all
+             std::string("\x02") + std::string(client_message_limit, 'x'),  // one byte over
+         }) {
+        EXPECT_FALSE(keys_of(message).has_value()) << message.size();
+    }
+}
+
+}  // namespace
+}  // namespace zenola::web

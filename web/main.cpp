@@ -1,0 +1,107 @@
+// zenola --web: the suite served to a browser on this machine.
+#include <spawn.h>
+#include <unistd.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "web/command_line.h"
+#include "web/server.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace zenola::web;
+
+// The folder session folders are made in: the user's runtime folder, else the temporary
+// one, provided its path has no blank (the printer setting that names a session's job
+// writer is split on blanks).
+std::string session_folder_base() {
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || value[0] != '/') continue;
+        const std::string folder = value;
+        if (folder.find_first_of(" \t\n") == std::string::npos && access(folder.c_str(), W_OK | X_OK) == 0) return folder;
+    }
+    return "/tmp";
+}
+
+std::string beside_this_program(const std::string& name) {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path(".") : self.parent_path()).string() + "/" + name;
+}
+
+void open_in_browser(const std::string& address) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    char program[] = "xdg-open";
+    char* argv[] = {program, const_cast<char*>(address.c_str()), nullptr};
+    if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "zenola: xdg-open is not installed: open the address above in a browser\n");
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = parse_command_line(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "zenola: %s\n%s", error.c_str(), usage);
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // A page that goes away mid-write is an error of that write, not the server's end.
+    signal(SIGPIPE, SIG_IGN);
+
+    ServerSettings settings;
+    settings.port = options->port;
+    settings.session_limit = options->sessions;
+    settings.assets = options->assets;
+    settings.session.programs = std::filesystem::absolute(options->programs).lexically_normal().string();
+    settings.session.job_writer = beside_this_program("zenola-web-job");
+    settings.session.folder_base = session_folder_base();
+    settings.session.reattach_time = std::chrono::seconds(options->reattach_seconds);
+    if (access((settings.session.programs + "/ZENOLA.EXE").c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "zenola: no launcher in %s\n", settings.session.programs.c_str());
+        return 1;
+    }
+
+    boost::asio::io_context io;
+    std::unique_ptr<Server> server;
+    try {
+        server = std::make_unique<Server>(io, settings);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "zenola: the server cannot start: %s\n", failure.what());
+        return 1;
+    }
+    const std::string address = server->origins().address() + "#k=" + server->token();
+    std::printf("%s\n", address.c_str());
+    std::fflush(stdout);
+    if (options->open) open_in_browser(address);
+
+    boost::asio::signal_set stop_signals(io, SIGINT, SIGTERM, SIGHUP);
+    stop_signals.async_wait([&](const boost::system::error_code& failure, int) {
+        if (failure) return;
+        server->stop([&] {
+            stop_signals.cancel();
+            io.stop();
+        });
+    });
+    io.run();
+    return 0;
+}

@@ -1,0 +1,54 @@
+// The browser front end's server: HTTP and WebSocket on the loopback, one io_context for
+// the connections and the sessions' terminals alike.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "web/local_origins.h"
+#include "web/session_registry.h"
+#include "web/static_assets.h"
+
+namespace zenola::web {
+
+struct ServerSettings {
+    std::uint16_t port = 0;  // 0: an ephemeral port
+    std::size_t session_limit = 16;
+    std::string assets;
+    SessionSettings session;
+    std::chrono::seconds handshake_time{10};  // to send a whole request or finish the upgrade
+    std::chrono::seconds idle_time{60};       // a connection that says nothing is closed
+};
+
+class Server {
+public:
+    Server(boost::asio::io_context& io, ServerSettings settings);
+    std::uint16_t port() const { return port_; }
+    const std::string& token() const { return token_; }
+    const LocalOrigins& origins() const { return origins_; }
+    const StaticAssets& assets() const { return assets_; }
+    const ServerSettings& settings() const { return settings_; }
+    SessionRegistry& sessions() { return sessions_; }
+
+    // Stops taking connections and hangs up every session; `done` once all have ended.
+    void stop(std::function<void()> done);
+
+private:
+    void accept();
+
+    boost::asio::io_context& io_;
+    ServerSettings settings_;
+    StaticAssets assets_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    std::uint16_t port_;
+    LocalOrigins origins_;
+    std::string token_;
+    SessionRegistry sessions_;
+};
+
+}  // namespace zenola::web

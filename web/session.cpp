@@ -1,0 +1,374 @@
+#include "web/session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/write.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "web/frame.h"
+#include "web/json_text.h"
+#include "web/tone_event.h"
+#include "web/unprinted_jobs.h"
+
+extern char** environ;
+
+namespace zenola::web {
+namespace {
+
+namespace asio = boost::asio;
+
+// How long the programs of a hung-up session may take to end before they are killed.
+constexpr std::chrono::seconds grace_time{3};
+
+constexpr unsigned short session_rows = 25;
+constexpr unsigned short session_columns = 80;
+
+// A tone line longer than this is no tone line: it is dropped, not grown without end.
+constexpr std::size_t tone_line_limit = 256;
+
+[[noreturn]] void fail(const std::string& why) { throw std::runtime_error(why + ": " + std::strerror(errno)); }
+
+// The environment of the session's programs: the server's own, less every setting of the
+// suite that would send this session's keys, screen, printer or sound elsewhere, plus the
+// settings of a browser session. Nothing in it comes from a request.
+std::vector<std::string> session_environment(const SessionSettings& settings, const std::string& folder,
+                                             const std::string& reports) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        if (name.substr(0, 7) == "ZENOLA_" || name == "COMSPEC" || name == "TERM" || name == "TMPDIR" ||
+            name == "XDG_RUNTIME_DIR" || name == "COLUMNS" || name == "LINES") {
+            continue;
+        }
+        entries.emplace_back(text);
+    }
+    entries.push_back("COMSPEC=" + settings.programs + "/COMMAND.EXE");
+    entries.push_back("TERM=xterm-256color");
+    // The session's machine is made in the session's folder, and goes with it.
+    entries.push_back("TMPDIR=" + folder);
+    entries.push_back("ZENOLA_PRINTER=|" + folder + "/print-job");
+    entries.push_back("ZENOLA_WEB_JOBS=" + reports);
+    entries.push_back("ZENOLA_TONES=3");
+    return entries;
+}
+
+std::string report_clock(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    return text;
+}
+
+std::string report_json(const Report& report) {
+    return "{\"event\":\"report\",\"number\":" + std::to_string(report.number) +
+           ",\"name\":" + json_quoted("Report " + std::to_string(report.number) + ", printed " +
+                                      report_clock(report.printed)) +
+           ",\"size\":" + std::to_string(report.size) + "}";
+}
+
+}  // namespace
+
+Session::Session(asio::io_context& io, const SessionSettings& settings, std::string id, Ended ended)
+    : io_(io),
+      settings_(settings),
+      id_(std::move(id)),
+      ended_(std::move(ended)),
+      terminal_(io),
+      tones_(io),
+      reports_watch_(io),
+      wait_for_page_(io),
+      grace_(io) {}
+
+Session::~Session() {
+    std::error_code error;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+}
+
+std::shared_ptr<Session> Session::start(asio::io_context& io, const SessionSettings& settings, std::string id,
+                                        Ended ended) {
+    std::shared_ptr<Session> session(new Session(io, settings, std::move(id), std::move(ended)));
+    session->spawn();
+    session->read_terminal();
+    session->read_tones();
+    session->read_reports();
+    return session;
+}
+
+void Session::spawn() {
+    std::string folder = settings_.folder_base + "/zenola-web-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) fail("cannot make a session folder in " + settings_.folder_base);
+    folder_ = folder;
+    reports_folder_ = folder_ + "/reports";
+    if (mkdir(reports_folder_.c_str(), 0700) != 0) fail("cannot make the session's reports folder");
+    // The printer setting is split on blanks: the job writer is named through a link
+    // whose path has none (the folder base is chosen so).
+    if (symlink(settings_.job_writer.c_str(), (folder_ + "/print-job").c_str()) != 0) {
+        fail("cannot link the session's printer");
+    }
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0) fail("cannot watch the session's reports folder");
+    reports_watch_.assign(watch);
+    if (inotify_add_watch(watch, reports_folder_.c_str(), IN_MOVED_TO) < 0) fail("cannot watch the reports folder");
+
+    int tone_pipe[2];
+    if (pipe2(tone_pipe, O_CLOEXEC) != 0) fail("cannot make the session's tone channel");
+    tones_.assign(tone_pipe[0]);
+    // The programs write tones without waiting: a tone the server is slow to take is lost,
+    // never a reason for the suite to stop.
+    fcntl(tone_pipe[1], F_SETFL, O_NONBLOCK);
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) fail("cannot open a pseudo-terminal");
+    terminal_.assign(master);
+    if (grantpt(master) != 0 || unlockpt(master) != 0) fail("cannot set up the pseudo-terminal");
+    char slave_name[128];
+    if (ptsname_r(master, slave_name, sizeof slave_name) != 0) fail("cannot name the pseudo-terminal");
+    const winsize size{session_rows, session_columns, 0, 0};
+    ioctl(master, TIOCSWINSZ, &size);
+
+    const std::vector<std::string> environment = session_environment(settings_, folder_, reports_folder_);
+    std::vector<char*> envp;
+    for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    const std::string launcher = settings_.programs + "/ZENOLA.EXE";
+    char* argv[] = {const_cast<char*>(launcher.c_str()), nullptr};
+
+    const pid_t pid = fork();
+    if (pid < 0) fail("cannot start the session's launcher");
+    if (pid == 0) {
+        // The launcher leads a session of its own whose controlling terminal is the
+        // pseudo-terminal, so that the hang-up reaches every program of it.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGPIPE, SIGWINCH}) signal(s, SIG_DFL);
+        setsid();
+        const int slave = open(slave_name, O_RDWR);
+        if (slave < 0) _exit(127);
+        ioctl(slave, TIOCSCTTY, 0);
+        if (dup2(slave, 0) < 0 || dup2(slave, 1) < 0 || dup2(slave, 2) < 0 || dup2(tone_pipe[1], 3) < 0) _exit(127);
+        close_range(4, ~0U, 0);
+        if (chdir(folder_.c_str()) != 0) _exit(127);
+        execve(launcher.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    leader_ = pid;
+    close(tone_pipe[1]);
+}
+
+void Session::attach(std::shared_ptr<Peer> peer) {
+    wait_for_page_.cancel();
+    if (peer_) peer_->finish("{\"event\":\"taken\",\"message\":\"This session is now shown in another tab.\"}");
+    peer_ = std::move(peer);
+    send_event("{\"event\":\"session\",\"id\":\"" + id_ + "\"}");
+    for (const auto& [number, report] : reports_) send_event(report_json(report));
+    if (ever_attached_ && !ending()) {
+        // A fresh page shows nothing: the suite is asked to draw everything again, as it
+        // does after a change of the window. The page starts with the cursor hidden, as the
+        // suite keeps it except during line input (which the redraw shows again).
+        peer_->send(frame(FrameType::terminal, "\x1b[?25l"));
+        kill(-leader_, SIGWINCH);
+    }
+    ever_attached_ = true;
+    if (terminal_paused_) {
+        terminal_paused_ = false;
+        if (held_output_.empty()) {
+            read_terminal();
+        } else {
+            forward_terminal(std::move(held_output_));
+            held_output_.clear();
+        }
+    }
+}
+
+void Session::detach(const Peer* peer) {
+    if (peer_.get() != peer || !peer_) return;
+    peer_.reset();
+    if (ending()) return;
+    wait_for_page_.expires_after(settings_.reattach_time);
+    wait_for_page_.async_wait([weak = weak_from_this()](const boost::system::error_code& error) {
+        if (error) return;
+        if (auto self = weak.lock()) self->hang_up();
+    });
+}
+
+void Session::type(std::string keys, std::function<void()> done) {
+    if (terminal_closed_) {
+        done();
+        return;
+    }
+    auto held = std::make_shared<std::string>(std::move(keys));
+    asio::async_write(terminal_, asio::buffer(*held),
+                      [held, done = std::move(done)](const boost::system::error_code&, std::size_t) { done(); });
+}
+
+// Output flow control: the next read of the terminal waits until the frame before it has
+// gone out to the page, so a session that floods its terminal is held back by its own page
+// and never grows the server's memory; without a page nothing more is read at all.
+void Session::read_terminal() {
+    if (terminal_closed_) return;
+    terminal_.async_read_some(asio::buffer(terminal_buffer_), [self = shared_from_this()](
+                                                                   const boost::system::error_code& error, std::size_t n) {
+        if (error) {
+            // EIO: every program of the session has let go of the terminal.
+            if (error != asio::error::operation_aborted) self->terminal_closed_ = true;
+            return;
+        }
+        self->forward_terminal(std::string(self->terminal_buffer_.data(), n));
+    });
+}
+
+void Session::forward_terminal(std::string bytes) {
+    if (!peer_) {
+        held_output_ = std::move(bytes);  // for the page to come, before anything newer
+        terminal_paused_ = true;
+        return;
+    }
+    peer_->send(frame(FrameType::terminal, bytes), [self = shared_from_this()] {
+        if (self->peer_) {
+            self->read_terminal();
+        } else {
+            self->terminal_paused_ = true;
+        }
+    });
+}
+
+void Session::read_tones() {
+    tones_.async_read_some(asio::buffer(tone_buffer_), [self = shared_from_this()](const boost::system::error_code& error,
+                                                                                  std::size_t n) {
+        if (error) return;  // every program has closed the channel
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = self->tone_buffer_[i];
+            if (c != '\n') {
+                if (self->tone_line_.size() < tone_line_limit) self->tone_line_ += c;
+                continue;
+            }
+            // Tones are heard only in a page that is there: without one they are dropped.
+            if (self->peer_) {
+                if (auto json = tone_event_json(self->tone_line_)) self->peer_->send(frame(FrameType::tone, *json));
+            }
+            self->tone_line_.clear();
+        }
+        self->read_tones();
+    });
+}
+
+void Session::read_reports() {
+    reports_watch_.async_read_some(asio::buffer(watch_buffer_), [self = shared_from_this()](
+                                                                     const boost::system::error_code& error, std::size_t n) {
+        if (error) return;
+        std::size_t at = 0;
+        while (at + sizeof(inotify_event) <= n) {
+            inotify_event event;
+            std::memcpy(&event, self->watch_buffer_.data() + at, sizeof event);
+            const char* name = self->watch_buffer_.data() + at + sizeof event;
+            if (event.len > 0 && name[0] != '.') self->add_report(std::string(name, strnlen(name, event.len)));
+            at += sizeof event + event.len;
+        }
+        self->read_reports();
+    });
+}
+
+void Session::add_report(const std::string& name) {
+    Report report;
+    report.number = next_report_++;
+    report.path = reports_folder_ + "/" + name;
+    report.printed = std::time(nullptr);
+    std::error_code error;
+    report.size = std::filesystem::file_size(report.path, error);
+    if (error) return;
+    reports_[report.number] = report;
+    send_event(report_json(report));
+}
+
+std::optional<Report> Session::report(int number) {
+    const auto found = reports_.find(number);
+    if (found == reports_.end()) return std::nullopt;
+    return found->second;
+}
+
+void Session::mark_downloaded(int number) {
+    const auto found = reports_.find(number);
+    if (found != reports_.end()) found->second.downloaded = true;
+}
+
+void Session::send_event(const std::string& json) {
+    if (peer_) peer_->send(frame(FrameType::event, json));
+}
+
+void Session::hang_up() {
+    if (hung_up_ || finished_) return;
+    hung_up_ = true;
+    wait_for_page_.cancel();
+    // Closing the terminal is the hang-up its programs see; the signal is sent as well in
+    // case one of them has let go of the terminal.
+    boost::system::error_code ignored;
+    terminal_.close(ignored);
+    terminal_closed_ = true;
+    if (!leader_gone_) kill(-leader_, SIGHUP);
+    grace_.expires_after(grace_time);
+    grace_.async_wait([weak = weak_from_this()](const boost::system::error_code& error) {
+        if (error) return;
+        if (auto self = weak.lock()) {
+            if (!self->leader_gone_) kill(-self->leader_, SIGKILL);
+        }
+    });
+}
+
+void Session::leader_exited() {
+    if (leader_gone_) return;
+    leader_gone_ = true;
+    // The group is still there while its leader is unreaped: whatever is left of it goes.
+    kill(-leader_, SIGKILL);
+    int status = 0;
+    while (waitpid(leader_, &status, 0) < 0 && errno == EINTR) {
+    }
+    finish();
+}
+
+void Session::finish() {
+    if (finished_) return;
+    finished_ = true;
+    grace_.cancel();
+    wait_for_page_.cancel();
+    boost::system::error_code ignored;
+    terminal_.close(ignored);
+    tones_.close(ignored);
+    reports_watch_.close(ignored);
+    terminal_closed_ = true;
+    // Reports no one took are kept as the suite keeps a job no printer took.
+    for (auto& [number, report] : reports_) {
+        if (report.downloaded) continue;
+        if (auto kept = keep_unprinted_job(report.path, report.printed)) {
+            std::fprintf(stderr, "zenola: report %d of a browser session was not downloaded; it is kept in %s\n",
+                         number, kept->c_str());
+        } else {
+            std::fprintf(stderr, "zenola: report %d of a browser session could not be kept in %s\n", number,
+                         unprinted_folder().c_str());
+        }
+    }
+    if (peer_) {
+        peer_->finish("{\"event\":\"ended\",\"message\":\"The session has ended. Reload the page for a new one.\"}");
+        peer_.reset();
+    }
+    auto self = shared_from_this();  // the registry lets go of it in `ended_`
+    if (ended_) ended_(*this);
+}
+
+}  // namespace zenola::web

@@ -1,0 +1,115 @@
+// One tab's run of the suite: the launcher on a pseudo-terminal of 80 x 25 with the
+// settings the zenola command gives it, in a folder of its own, with its tone channel and
+// its printed reports; shown in at most one page at a time, and kept a while without one
+// so that a reload finds it again.
+#pragma once
+
+#include <sys/types.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "web/peer.h"
+
+namespace zenola::web {
+
+// What every session is started with; nothing in it comes from a request.
+struct SessionSettings {
+    std::string programs;      // the suite's programs folder (ZENOLA.EXE, COMMAND.EXE)
+    std::string job_writer;    // the program that keeps each printed job as a file
+    std::string folder_base;   // where session folders are made
+    std::chrono::seconds reattach_time{30};  // how long a session waits for its page
+};
+
+struct Report {
+    int number = 0;
+    std::string path;
+    std::time_t printed = 0;
+    std::uintmax_t size = 0;
+    bool downloaded = false;
+};
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    using Ended = std::function<void(Session&)>;
+
+    // Starts the launcher; throws std::runtime_error when it cannot be started.
+    static std::shared_ptr<Session> start(boost::asio::io_context& io, const SessionSettings& settings,
+                                          std::string id, Ended ended);
+    ~Session();
+
+    const std::string& id() const { return id_; }
+    pid_t leader() const { return leader_; }
+    bool ending() const { return hung_up_ || leader_gone_; }
+
+    // The page to show the session in from now on (a page already there is told why it
+    // lost it). A page that comes back gets the whole screen again.
+    void attach(std::shared_ptr<Peer> peer);
+    // The page went away: the session waits for it for the reattach time.
+    void detach(const Peer* peer);
+
+    // Keys from the page, written to the terminal; `done` once they are taken.
+    void type(std::string keys, std::function<void()> done);
+
+    // The session ends: its programs get the terminal's hang-up and, if they outstay the
+    // grace time, are killed.
+    void hang_up();
+    // The launcher ended (it is a zombie until reaped here): the programs left in its
+    // group are killed, the launcher reaped, and the session ends.
+    void leader_exited();
+
+    std::optional<Report> report(int number);
+    void mark_downloaded(int number);
+
+private:
+    Session(boost::asio::io_context& io, const SessionSettings& settings, std::string id, Ended ended);
+    void spawn();
+    void read_terminal();
+    void forward_terminal(std::string bytes);
+    void read_tones();
+    void read_reports();
+    void add_report(const std::string& name);
+    void send_event(const std::string& json);
+    void finish();
+
+    boost::asio::io_context& io_;
+    SessionSettings settings_;
+    std::string id_;
+    Ended ended_;
+    std::string folder_;
+    std::string reports_folder_;
+    pid_t leader_ = 0;
+
+    boost::asio::posix::stream_descriptor terminal_;
+    boost::asio::posix::stream_descriptor tones_;
+    boost::asio::posix::stream_descriptor reports_watch_;
+    boost::asio::steady_timer wait_for_page_;
+    boost::asio::steady_timer grace_;
+
+    std::shared_ptr<Peer> peer_;
+    bool ever_attached_ = false;
+    bool terminal_paused_ = false;  // output waits for a page to send it to
+    bool terminal_closed_ = false;
+    bool hung_up_ = false;
+    bool leader_gone_ = false;
+    bool finished_ = false;
+
+    std::vector<char> terminal_buffer_ = std::vector<char>(16384);
+    std::vector<char> tone_buffer_ = std::vector<char>(1024);
+    std::string held_output_;  // read while no page was there
+    std::string tone_line_;
+    std::vector<char> watch_buffer_ = std::vector<char>(4096);
+    std::map<int, Report> reports_;
+    int next_report_ = 1;
+};
+
+}  // namespace zenola::web

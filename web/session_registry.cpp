@@ -1,0 +1,105 @@
+#include "web/session_registry.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "web/access_token.h"
+#include "web/request_target.h"
+
+namespace zenola::web {
+
+SessionRegistry::SessionRegistry(boost::asio::io_context& io, SessionSettings settings, std::size_t limit)
+    : io_(io), settings_(std::move(settings)), limit_(limit), child_signals_(io, SIGCHLD) {
+    // Programs whose parent ended before them come to the server to be reaped.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    watch_children();
+}
+
+std::shared_ptr<Session> SessionRegistry::find(std::string_view id) const {
+    const auto found = sessions_.find(id);
+    return found == sessions_.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Session> SessionRegistry::session_for(std::string_view requested_id, std::shared_ptr<Peer> peer,
+                                                      std::string& refusal) {
+    if (is_session_id(requested_id)) {
+        if (auto session = find(requested_id); session && !session->ending()) {
+            session->attach(std::move(peer));
+            return session;
+        }
+    }
+    if (when_empty_) {
+        refusal = "The server is shutting down.";
+        return nullptr;
+    }
+    if (sessions_.size() >= limit_) {
+        refusal = "No new session: " + std::to_string(limit_) +
+                  " sessions are open already, the most this server runs. Close one and reload.";
+        return nullptr;
+    }
+    std::shared_ptr<Session> session;
+    try {
+        session = Session::start(io_, settings_, random_hex(16), [this](Session& s) { ended(s); });
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zenola: a session could not be started: %s\n", error.what());
+        refusal = "The session could not be started on the server.";
+        return nullptr;
+    }
+    sessions_[session->id()] = session;
+    session->attach(std::move(peer));
+    return session;
+}
+
+void SessionRegistry::watch_children() {
+    child_signals_.async_wait([this](const boost::system::error_code& error, int) {
+        if (error) return;
+        reap();
+        watch_children();
+    });
+}
+
+void SessionRegistry::reap() {
+    for (;;) {
+        siginfo_t info{};
+        // Looked at before it is reaped: a session's launcher must stay a zombie until the
+        // rest of its group has been killed, so that its group id cannot be reused.
+        if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0) return;
+        std::shared_ptr<Session> owner;
+        for (const auto& [id, session] : sessions_) {
+            if (session->leader() == info.si_pid) owner = session;
+        }
+        if (owner) {
+            owner->leader_exited();
+        } else {
+            int status = 0;
+            waitpid(info.si_pid, &status, 0);
+        }
+    }
+}
+
+void SessionRegistry::ended(Session& session) {
+    sessions_.erase(session.id());
+    if (sessions_.empty() && when_empty_) {
+        auto done = std::move(when_empty_);
+        when_empty_ = [] {};  // still shutting down: no new session
+        done();
+    }
+}
+
+void SessionRegistry::shut_down(std::function<void()> done) {
+    when_empty_ = std::move(done);
+    if (sessions_.empty()) {
+        auto finish = std::move(when_empty_);
+        when_empty_ = [] {};
+        finish();
+        return;
+    }
+    auto all = sessions_;
+    for (auto& [id, session] : all) session->hang_up();
+}
+
+}  // namespace zenola::web
