@@ -9,6 +9,7 @@
 
 zenola_usage() {
   echo "usage: zenola [--help | --version]"
+  echo "       zenola --web [--port N] [--open] [--sessions N]"
 }
 
 zenola_help() {
@@ -26,6 +27,10 @@ main menu leaves. Ctrl+C stands for the PC's Ctrl+Break.
 Options:
   --help      show this help and exit
   --version   show the version and exit
+  --web       serve the suite to a browser on this machine only (127.0.0.1):
+              prints the address to open, each tab a session of its own;
+              --port N, --open (start the desktop's browser), --sessions N
+              (at most N at once, 16 by default); Ctrl+C ends it
 
 Scripted runs (settings in the environment; the terminal is not used):
   ZENOLA_KEYS=FILE      keys come from the key script FILE

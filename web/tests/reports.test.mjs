@@ -1,0 +1,89 @@
+// A look-angle report printed in a browser session: offered in the page, downloaded as
+// printed and as text, printable; one not downloaded is kept when the session ends.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, readdirSync, existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { missing, startServer, launchBrowser, waitForScreen, sleep } from './browser.mjs';
+
+const why = (await missing()) || false;  // a reason to skip, or false
+const here = path.dirname(fileURLToPath(import.meta.url));
+const golden = path.join(here, '../../satellite/e2e/angles-ku-band-printer');
+let server;
+let browser;
+
+before(async () => {
+  if (why) return;
+  server = await startServer(['--reattach-seconds', '2']);
+  browser = await launchBrowser();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.stop();
+});
+
+// The golden report, but for the date and time it was printed at (the clock here is real).
+const undated = (bytes) => Buffer.from(bytes).toString('latin1')
+  .replace(/\d\d-\d\d-\d{4}/g, 'MM-DD-YYYY').replace(/\d\d:\d\d:\d\d/g, 'HH:MM:SS');
+
+// The golden case's keys, typed in the page: the look-angle table of the Ku band, printed,
+// then back to the launcher (which ends the tool and so the print job).
+async function printLookAngles(page) {
+  await page.goto(server.address);
+  await waitForScreen(page, 'Press any key to start the program');
+  const keys = readFileSync(path.join(golden, 'keys'), 'latin1').replace(/7$/, '');
+  for (const ch of keys) {
+    await page.keyboard.press(ch === '\n' ? 'Enter' : ch === ' ' ? 'Space' : ch);
+    await sleep(15);
+  }
+  await waitForScreen(page, 'ENTER  YOUR  SELECTION');
+  await page.waitForSelector('#reports li', { timeout: 10000 });
+}
+
+test('a look-angle report downloads as printed and as text, and prints', { skip: why }, async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
+  await printLookAngles(page);
+  const printed = readFileSync(path.join(golden, 'expected.printer'));
+  assert.match(await page.textContent('#reports li .report-name'), /^Report 1, printed \d\d:\d\d:\d\d$/);
+  assert.equal(await page.textContent('#report-count'), '1 report');
+
+  const [raw] = await Promise.all([page.waitForEvent('download'), page.click('#reports li button:text("Download")')]);
+  assert.equal(raw.suggestedFilename(), 'zenola-report-1.prn');
+  assert.equal(undated(readFileSync(await raw.path())), undated(printed));
+
+  const [text] = await Promise.all([page.waitForEvent('download'), page.click('#reports li button:text("Text")')]);
+  assert.equal(text.suggestedFilename(), 'zenola-report-1.txt');
+  const utf8 = readFileSync(await text.path(), 'utf8');
+  assert.match(utf8, /SATELLITE LOOK ANGLES\r\n/);
+  assert.equal(undated(Buffer.from(utf8, 'latin1')), undated(printed));  // this report is plain ASCII
+
+  // The print-ready form: the report's text in the print view, in monospace.
+  await page.evaluate(() => { window.print = () => { window.printed = true; }; });
+  await page.click('#reports li button:text("Print")');
+  await page.waitForFunction(() => window.printed === true);
+  const view = await page.evaluate(() => {
+    const pre = document.querySelector('#print-view pre');
+    return { text: pre.textContent, pages: document.querySelectorAll('#print-view pre').length };
+  });
+  assert.equal(view.pages, 1);
+  assert.ok(view.text.startsWith('SATELLITE LOOK ANGLES\n'));
+  await page.emulateMedia({ media: 'print' });
+  assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#print-view pre')).fontFamily), 'monospace');
+  await context.close();
+});
+
+test('a report not downloaded is kept when its tab closes', { skip: why }, async () => {
+  const page = await browser.newPage();
+  await printLookAngles(page);
+  await page.close();
+  const kept = path.join(server.dataHome, 'zenola/unprinted');
+  const deadline = Date.now() + 10000;
+  while (Date.now() < deadline && !(existsSync(kept) && readdirSync(kept).length)) await sleep(200);
+  const files = readdirSync(kept);
+  assert.equal(files.length, 1);
+  assert.match(files[0], /^\d{4}-\d\d-\d\d-\d{6}(-\d+)?\.prn$/);
+  assert.equal(undated(readFileSync(path.join(kept, files[0]))), undated(readFileSync(path.join(golden, 'expected.printer'))));
+  assert.match(server.stderr(), /not downloaded; it is kept in .*unprinted/);
+});
