@@ -5,8 +5,6 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
-#include <fstream>
-#include <sstream>
 
 #include "web/access_token.h"
 #include "web/frame.h"
@@ -44,15 +42,6 @@ Response refuse(const Request& request, http::status status, std::string_view wh
     Response response = respond(request, status, "text/plain; charset=utf-8", std::string(why) + "\n");
     response.keep_alive(false);
     return response;
-}
-
-bool read_file(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return true;
 }
 
 // A page's session connection: frames out through one queue (Beast allows one write at a
@@ -261,9 +250,8 @@ private:
         const auto session = id ? server_.sessions().find(*id) : nullptr;
         int number = 0;
         if (number_text) number = std::atoi(std::string(*number_text).c_str());
-        const auto found = session && number > 0 ? session->report(number) : std::nullopt;
-        std::string bytes;
-        if (!found || (form != "printed" && form != "text") || !read_file(found->path, bytes)) {
+        const auto bytes = session && number > 0 ? session->report_bytes(number) : std::nullopt;
+        if (!bytes || (form != "printed" && form != "text")) {
             return refuse(request, http::status::not_found, "No such report.");
         }
         session->mark_downloaded(number);
@@ -271,7 +259,7 @@ private:
         const std::string name = "zenola-report-" + std::to_string(number) + (text ? ".txt" : ".prn");
         Response response = respond(request, http::status::ok,
                                     text ? "text/plain; charset=utf-8" : "application/octet-stream",
-                                    text ? report_text(bytes) : bytes);
+                                    text ? report_text(*bytes) : *bytes);
         response.set(http::field::content_disposition, "attachment; filename=\"" + name + "\"");
         return response;
     }

@@ -16,12 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "web/frame.h"
 #include "web/json_text.h"
 #include "web/tone_event.h"
-#include "web/unprinted_jobs.h"
+#include "platform/unprinted_jobs.h"
 
 extern char** environ;
 
@@ -64,6 +66,13 @@ std::vector<std::string> session_environment(const SessionSettings& settings, co
     entries.push_back("ZENOLA_WEB_JOBS=" + reports);
     entries.push_back("ZENOLA_TONES=3");
     return entries;
+}
+
+bool read_whole_file(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
 std::string report_clock(std::time_t when) {
@@ -297,10 +306,11 @@ void Session::add_report(const std::string& name) {
     send_event(report_json(report));
 }
 
-std::optional<Report> Session::report(int number) {
+std::optional<std::string> Session::report_bytes(int number) const {
     const auto found = reports_.find(number);
-    if (found == reports_.end()) return std::nullopt;
-    return found->second;
+    std::string bytes;
+    if (found == reports_.end() || !read_whole_file(found->second.path, bytes)) return std::nullopt;
+    return bytes;
 }
 
 void Session::mark_downloaded(int number) {
@@ -355,12 +365,19 @@ void Session::finish() {
     // Reports no one took are kept as the suite keeps a job no printer took.
     for (auto& [number, report] : reports_) {
         if (report.downloaded) continue;
-        if (auto kept = keep_unprinted_job(report.path, report.printed)) {
-            std::fprintf(stderr, "zenola: report %d of a browser session was not downloaded; it is kept in %s\n",
-                         number, kept->c_str());
+        const auto bytes = report_bytes(number);
+        platform::KeptFile kept;
+        if (!bytes) {
+            kept.error = "it could not be read back";
         } else {
-            std::fprintf(stderr, "zenola: report %d of a browser session could not be kept in %s\n", number,
-                         unprinted_folder().c_str());
+            kept = platform::keep_in_unprinted_folder(*bytes, report.printed);
+        }
+        if (kept.kept()) {
+            std::fprintf(stderr, "zenola: report %d of a browser session was not downloaded; it is kept in %s\n",
+                         number, kept.path.c_str());
+        } else {
+            std::fprintf(stderr, "zenola: report %d of a browser session was not downloaded and could not be kept: %s\n",
+                         number, kept.error.c_str());
         }
     }
     if (peer_) {

@@ -67,7 +67,8 @@ public:
     // group are killed, the launcher reaped, and the session ends.
     void leader_exited();
 
-    std::optional<Report> report(int number);
+    // The bytes of a printed report, as printed.
+    std::optional<std::string> report_bytes(int number) const;
     void mark_downloaded(int number);
 
 private:

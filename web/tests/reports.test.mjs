@@ -83,7 +83,7 @@ test('a report not downloaded is kept when its tab closes', { skip: why }, async
   while (Date.now() < deadline && !(existsSync(kept) && readdirSync(kept).length)) await sleep(200);
   const files = readdirSync(kept);
   assert.equal(files.length, 1);
-  assert.match(files[0], /^\d{4}-\d\d-\d\d-\d{6}(-\d+)?\.prn$/);
+  assert.match(files[0], /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?\.prn$/);
   assert.equal(undated(readFileSync(path.join(kept, files[0]))), undated(readFileSync(path.join(golden, 'expected.printer'))));
   assert.match(server.stderr(), /not downloaded; it is kept in .*unprinted/);
 });
