@@ -8,7 +8,8 @@ report of TESTPRINT.EXE (case R) must reach the default queue unchanged in Engli
 and Spanish; in every failing case (a rejecting queue, an unknown queue, no scheduler, a
 server that accepts and never answers, a spooler program that fails before or after
 reading, one that never reads) the report must be kept in the unprinted folder, byte for
-byte, and the line on standard error must name the file. A program ended by SIGTERM or
+byte, and the line on standard error must name the file. With a file named in
+ZENOLA_PRINTER the print server is never asked. A program ended by SIGTERM or
 SIGKILL while it prints takes its spooler along. Skipped when CUPS is not installed
 or a private scheduler cannot run."""
 import argparse, os, shutil, signal, socket, subprocess, sys, tempfile, threading, time
@@ -256,7 +257,14 @@ def main():
         stderr = expect_kept("no scheduler", run_report(programs, dict(env, CUPS_SERVER=os.path.join(root, "none.sock")),
                                                         work, "no-scheduler"), want)
         silent = os.path.join(root, "silent.sock")
-        SilentServer(silent)
+        server = SilentServer(silent)
+        # A destination named in the setting: the print server is asked nothing at all.
+        named = os.path.join(root, "named.prn")
+        run, kept, elapsed, _, _ = run_report(programs, dict(env, CUPS_SERVER=silent, ZENOLA_PRINTER=named), work,
+                                              "file-named")
+        check(os.path.exists(named) and read(named) == want and kept == [] and not server.held and elapsed < 3,
+              "a file named in ZENOLA_PRINTER: printed there, the print server never asked",
+              "%d connections, %.1f s" % (len(server.held), elapsed))
         outcome = run_report(programs, dict(env, CUPS_SERVER=silent), work, "silent")
         expect_kept("a server that never answers", outcome, want)
         check(outcome[2] < 2 * SERVER_LIMIT + 3, "a server that never answers: given up within the bound",
