@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -30,8 +31,10 @@ struct KeyScriptFile {
     bool loaded = false;
 
     // The script's text from `offset` on: at least max_key_text_bytes of it, or all that
-    // is left; empty at the end of the script.
+    // is left; empty at the end of the script. A script that grows while the session runs
+    // still ends at max_key_script_bytes.
     std::string_view from(std::uint64_t offset) {
+        if (offset >= max_key_script_bytes) return {};
         const bool inside = offset >= block_start && offset - block_start <= block_length;
         const std::size_t ahead = inside ? block_length - static_cast<std::size_t>(offset - block_start) : 0;
         if (!loaded || !inside || (ahead < max_key_text_bytes && block_length == block.size())) fill(offset);
@@ -43,8 +46,9 @@ struct KeyScriptFile {
         block_start = offset;
         block_length = 0;
         loaded = true;
-        while (block_length < block.size()) {
-            const ssize_t n = pread(fd, block.data() + block_length, block.size() - block_length,
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), max_key_script_bytes - offset));
+        while (block_length < wanted) {
+            const ssize_t n = pread(fd, block.data() + block_length, wanted - block_length,
                                     static_cast<off_t>(offset + block_length));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) refuse_key_script("cannot read the key script " + shown_setting(path) + ": " + std::strerror(errno));
@@ -89,6 +93,7 @@ void flush_transcript_from_signal() {
         done += static_cast<std::size_t>(n);
     }
 }
+
 // The session's first program is checking its settings: there is no session yet.
 bool checking_at_start = false;
 
