@@ -294,9 +294,11 @@ void at_fatal_signal(void (*action)()) {
 }
 
 void tell_after_session_from_signal(const char* line) {
-    // Only open, write and close: the session's folder gone means its first program has
-    // ended, and nobody will repeat the line later.
-    int fd = notices_path[0] == '\0' ? -1 : open(notices_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // Only open, write and close, so a signal handler may tell a line too. One write, so
+    // lines told by different programs never mix. With no session to hold it, or when the
+    // session's folder is gone (its first program has ended and repeats nothing more), the
+    // line is told at once.
+    const int fd = notices_path[0] == '\0' ? -1 : open(notices_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     const int target = fd >= 0 ? fd : STDERR_FILENO;
     char text[8192];
     std::size_t length = std::strlen(line);
@@ -311,20 +313,7 @@ void tell_after_session_from_signal(const char* line) {
     if (fd >= 0) close(fd);
 }
 
-void tell_after_session(std::string_view line) {
-    std::string text(line);
-    text += '\n';
-    const int fd = notices_path[0] == '\0' ? -1 : open(notices_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    // One write, so lines told by different programs never mix; with no session to hold
-    // it, the line is told at once.
-    const int target = fd >= 0 ? fd : STDERR_FILENO;
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = write(target, text.data() + done, text.size() - done);
-        if (n <= 0 && errno != EINTR) break;
-        if (n > 0) done += static_cast<std::size_t>(n);
-    }
-    if (fd >= 0) close(fd);
-}
+void tell_after_session(std::string_view line) { tell_after_session_from_signal(std::string(line).c_str()); }
 
 void refuse_to_start(int status, const std::string& why) {
     std::fprintf(stderr, "%s: %s\n", process_name.c_str(), why.c_str());
