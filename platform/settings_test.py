@@ -176,6 +176,28 @@ def setting_cases(programs):
             work.close()
 
 
+def fifos_with_readers(programs):
+    """A FIFO that a program reads is a fair output: the transcript and the tone log flow
+    through it to the reader, and the session ends as it would with files."""
+    work = Work()
+    try:
+        readers = []
+        for name in ("screen", "sound"):
+            os.mkfifo(work.path(name))
+            readers.append(subprocess.Popen(["cat", work.path(name)], stdout=open(work.path(name + ".read"), "wb")))
+        time.sleep(0.1)
+        got, err, _, left = run(programs, {}, work=work)
+        for reader in readers:
+            reader.wait(timeout=10)
+        screen = open(work.path("screen.read"), encoding="utf-8").read()
+        sound = open(work.path("sound.read")).read()
+        check(got == 3 and err == "" and not left and "--- ORBENTA.EXE key end" in screen and sound.strip(),
+              "FIFOs with readers as ZENOLA_SCREEN and ZENOLA_SOUND carry the transcript and the tone log "
+              "(status %s, %d and %d bytes) %s" % (got, len(screen), len(sound), err))
+    finally:
+        work.close()
+
+
 def live_machine_file(programs):
     """A copy of a session's machine file as a program of the session found it."""
     work = Work()
@@ -363,6 +385,7 @@ def main():
     args = parser.parse_args()
     programs = os.path.abspath(args.programs)
     setting_cases(programs)
+    fifos_with_readers(programs)
     machine_cases(programs)
     comspec_cases(programs)
     keys_across_read_blocks(programs)
