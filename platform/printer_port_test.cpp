@@ -227,6 +227,15 @@ TEST_F(PrinterPortTest, KeptFilesAreNamedByTimeAndNeverOverwritten) {
     EXPECT_EQ(contents(second.path), "TWO");
 }
 
+TEST_F(PrinterPortTest, AJobThatCannotBeKeptSaysWhy) {
+    std::ofstream(path("plain")) << "x";
+    setenv("XDG_DATA_HOME", path("plain/data").c_str(), 1);  // under a file: no folder can be made
+    const KeptFile file = keep_in_unprinted_folder("REPORT");
+    EXPECT_FALSE(file.kept());
+    EXPECT_NE(file.error.find("cannot make " + path("plain/data") + "/zenola/unprinted"), std::string::npos)
+        << file.error;
+}
+
 TEST_F(PrinterPortTest, WithoutXdgDataHomeJobsGoUnderHome) {
     unsetenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
