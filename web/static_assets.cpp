@@ -17,6 +17,7 @@ constexpr Served served[] = {
     {"/", "index.html", "text/html; charset=utf-8"},
     {"/page.js", "page.js", "text/javascript; charset=utf-8"},
     {"/page.css", "page.css", "text/css; charset=utf-8"},
+    {"/report-list.mjs", "report-list.mjs", "text/javascript; charset=utf-8"},
     {"/xterm.mjs", "xterm.mjs", "text/javascript; charset=utf-8"},
     {"/xterm.css", "xterm.css", "text/css; charset=utf-8"},
     {"/addon-webgl.mjs", "addon-webgl.mjs", "text/javascript; charset=utf-8"},

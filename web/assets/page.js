@@ -2,6 +2,7 @@
 // and its printed reports, over one WebSocket to the server that started this page.
 import { Terminal } from '/xterm.mjs';
 import { WebglAddon } from '/addon-webgl.mjs';
+import { addReportItem } from '/report-list.mjs';
 
 const FRAME = { terminal: 1, keys: 2, tone: 3, event: 4 };
 const KEYS_PER_MESSAGE = 4000;  // the server takes at most 4096 bytes a message
@@ -177,26 +178,12 @@ async function printReport(number) {
   }
 }
 
-function button(label, action) {
-  const b = document.createElement('button');
-  b.type = 'button';
-  b.textContent = label;
-  b.addEventListener('click', action);
-  return b;
-}
-
 function addReport(event) {
-  if (reportList.querySelector(`[data-number="${Number(event.number)}"]`)) return;
-  const item = document.createElement('li');
-  item.dataset.number = String(Number(event.number));
-  const name = document.createElement('span');
-  name.className = 'report-name';
-  name.textContent = event.name;  // text, never markup
-  item.append(name,
-    button('Download', () => download(event.number, 'printed')),
-    button('Text', () => download(event.number, 'text')),
-    button('Print', () => printReport(event.number)));
-  reportList.append(item);
+  const added = addReportItem(reportList, event, {
+    download: (form) => download(event.number, form),
+    print: () => printReport(event.number),
+  });
+  if (!added) return;
   reports += 1;
   reportCount.textContent = reports === 1 ? '1 report' : `${reports} reports`;
 }

@@ -87,3 +87,20 @@ test('a report not downloaded is kept when its tab closes', { skip: why }, async
   assert.equal(undated(readFileSync(path.join(kept, files[0]))), undated(readFileSync(path.join(golden, 'expected.printer'))));
   assert.match(server.stderr(), /not downloaded; it is kept in .*unprinted/);
 });
+
+test('a report name is shown as the characters it is, never as markup', { skip: why }, async () => {
+  const page = await browser.newPage();
+  await page.goto(`${server.origin}/`);
+  const name = '<img src=x onerror="window.pwned=1">Report <b>1</b>';
+  const shown = await page.evaluate(async (text) => {
+    const { addReportItem } = await import('/report-list.mjs');
+    const list = document.createElement('ul');
+    document.body.append(list);
+    addReportItem(list, { number: 7, name: text }, { download() {}, print() {} });
+    await new Promise((r) => setTimeout(r, 200));
+    return { text: list.querySelector('.report-name').textContent, elements: list.querySelectorAll('img, b').length,
+             pwned: window.pwned === 1 };
+  }, name);
+  assert.deepEqual(shown, { text: name, elements: 0, pwned: false });
+  await page.close();
+});
