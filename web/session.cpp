@@ -53,13 +53,16 @@ std::vector<std::string> session_environment(const SessionSettings& settings, co
         const std::string_view text(*entry);
         const std::string_view name = text.substr(0, text.find('='));
         if (name.substr(0, 7) == "ZENOLA_" || name == "COMSPEC" || name == "TERM" || name == "TMPDIR" ||
-            name == "XDG_RUNTIME_DIR" || name == "COLUMNS" || name == "LINES") {
+            name == "XDG_RUNTIME_DIR" || name == "COLUMNS" || name == "LINES" || name == "LC_ALL" ||
+            name == "LC_CTYPE") {
             continue;
         }
         entries.emplace_back(text);
     }
     entries.push_back("COMSPEC=" + settings.programs + "/COMMAND.EXE");
     entries.push_back("TERM=xterm-256color");
+    // The page's terminal reads UTF-8 whatever the server's own locale is.
+    entries.push_back("LC_CTYPE=C.UTF-8");
     // The session's machine is made in the session's folder, and goes with it.
     entries.push_back("TMPDIR=" + folder);
     entries.push_back("ZENOLA_PRINTER=|" + folder + "/print-job");

@@ -10,7 +10,8 @@ let browser;
 
 before(async () => {
   if (why) return;
-  server = await startServer(['--reattach-seconds', '3']);
+  // Started in the C locale: the page's terminal is UTF-8 whatever the server's locale is.
+  server = await startServer(['--reattach-seconds', '3'], { LANG: 'C', LC_ALL: 'C' });
   browser = await launchBrowser();
 });
 after(async () => {
