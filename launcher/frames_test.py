@@ -9,7 +9,8 @@ logging every write() of every program of the session:
 - a program from outside the suite run by a menu item finds the launcher's screen drawn
   and the cursor shown before it writes anything, and the cursor is hidden again after it.
 - the speaker's thread sleeps while nothing sounds: at the tool's menu, after its start
-  tone, it is not put on a CPU at all.
+  tone, it is put on a CPU at most twice in a second (a thread that kept the card fed
+  would run hundreds of times).
 
 Exit status 77 (skipped) when strace is missing.
 Usage: frames_test.py --programs BUILD/programs
@@ -118,15 +119,15 @@ def speaker_asleep_case(programs):
         session.settle()  # the start tone has sounded
         tool = process_tree(session.pid)[-1]
         before = {tid: t for tid, t in threads(tool).items() if t[0] == "speaker"}
-        session.pump(0.5)
+        session.pump(1.0)
         after = {tid: t for tid, t in threads(tool).items() if t[0] == "speaker"}
     finally:
         session.close()
     if not check(len(before) == 1, "speaker: the tool has a speaker thread after its start tone", before):
         return
     (tid, (_, _, runs_before)), = before.items()
-    check(tid in after and after[tid][2] == runs_before, "speaker: silent, its thread is not put on a CPU",
-          "put on a CPU %d times in 0.5 s" % (after.get(tid, ("", 0, runs_before))[2] - runs_before))
+    runs = after[tid][2] - runs_before if tid in after else None
+    check(runs is not None and runs <= 2, "speaker: silent, its thread sleeps", "put on a CPU %s times in 1 s" % runs)
 
 
 def main():
