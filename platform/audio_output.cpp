@@ -46,20 +46,18 @@ private:
 
 class SilentClock final : public SampleSink {
 public:
-    SilentClock() { clock_gettime(CLOCK_MONOTONIC, &origin_); }
-
     bool write(std::span<const std::int16_t> samples) override {
+        if (frames_ == 0) clock_gettime(CLOCK_MONOTONIC, &origin_);
         frames_ += static_cast<std::int64_t>(samples.size());
         // Stay one period ahead of the clock, as a card's buffer would.
         sleep_until(frames_ - audio_period_frames);
         return true;
     }
 
-    // Until the last sample would have been heard; the next write starts afresh from
-    // then, as a card that ran dry starts again at its next sample.
+    // Until the last sample would have been heard. However long after, the next write
+    // starts afresh from its own moment, as a card that ran dry starts at its next sample.
     void drain() override {
         sleep_until(frames_);
-        clock_gettime(CLOCK_MONOTONIC, &origin_);
         frames_ = 0;
     }
 

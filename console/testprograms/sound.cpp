@@ -107,6 +107,11 @@ int main() {
     } else if (key == "B") {  // a bell code in printed text beeps where it stands and shows nothing
         zenola::print_text("BELL\aRUNG");
         zenola::print_newline();
+    } else if (key == "R") {  // a tone, a silence, then a warble: the speaker sleeps and plays again
+        sound(570, 1);
+        let_clock_run(10);
+        for (int i = 0; i < 42; ++i) sound(static_cast<zenola::Integer16>(600 + 10 * i), 0.2L);
+        show("QUEUED AGAIN");
     }
     show("ENDING");
     zenola::end_program();

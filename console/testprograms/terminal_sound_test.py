@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The speaker in a terminal run, driven through tmux: what reaches ALSA (a `file` PCM
 configured in a private HOME) holds the tones at the frequency and length they should have,
-back to back; with no sound device the tones are silent but still take their real time, and
-nothing is written on the terminal or standard error. Skipped when tmux is missing."""
+back to back; with no sound device the tones are silent but still take their real time (a
+run of tones after a silence too), and nothing is written on the terminal or standard
+error. Skipped when tmux is missing."""
 import argparse, os, shutil, struct, subprocess, sys, tempfile, time
 
 PIT = 1193182
@@ -114,6 +115,13 @@ def main():
         check(elapsed >= seconds, "42 tones of 6 fine ticks ended after %.3f s, before their %.3f s" %
               (elapsed, seconds), failures)
         print("42 tones (%.3f s of sound) took %.3f s with no device" % (seconds, elapsed))
+
+        # 3. No sound device, tones again after a silence: the second run keeps real time too.
+        lines, errors, elapsed = run(args.programs, work, quiet_home, "R", "again")
+        check(len(lines) == 43, "the run after a silence logged %d tones, not 43" % len(lines), failures)
+        silence = 9 * 65536 / PIT  # ten waits for the clock: at least nine of its ticks
+        check(elapsed >= silence + seconds, "a tone, a silence of %.3f s and 42 tones ended after %.3f s, before %.3f s"
+              % (silence, elapsed, silence + seconds), failures)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for failure in failures:
