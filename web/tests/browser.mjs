@@ -20,12 +20,14 @@ export async function missing() {
   return null;
 }
 
-// Starts the server with `args`; resolves once it has printed its address.
+// Starts the server with `args`; resolves once it has printed its address. The server runs
+// in the C locale, as a service often does: the page must still get the suite's UTF-8 frames.
 export function startServer(args = [], env = {}) {
   const dataHome = mkdtempSync(path.join(tmpdir(), 'zenola-web-data-'));
   const child = spawn(process.env.ZENOLA_WEB_SERVER,
     ['--programs', process.env.ZENOLA_PROGRAMS, '--assets', process.env.ZENOLA_WEB_ASSETS, ...args],
-    { env: { ...process.env, XDG_DATA_HOME: dataHome, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+    { env: { ...process.env, LANG: 'C', LC_ALL: 'C', XDG_DATA_HOME: dataHome, ...env },
+      stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
   return new Promise((resolve, reject) => {
