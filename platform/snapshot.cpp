@@ -35,6 +35,16 @@ const GlyphTable& glyphs() {
 void append_row(std::string& text, const Cell (&row)[screen_columns]) {
     const GlyphTable& table = glyphs();
     int last = screen_columns;
+    // Four cells at a time while they are all plain blanks (whatever their colours), then
+    // cell by cell.
+    constexpr std::uint64_t codes = 0x00ff00ff00ff00ffull, blanks = 0x0020002000200020ull;
+    static_assert(sizeof(Cell) == 2 && screen_columns % 4 == 0);
+    while (last >= 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, &row[last - 4], sizeof four);
+        if ((four & codes) != blanks) break;
+        last -= 4;
+    }
     while (last > 0 && shows_blank(row[last - 1].code)) --last;
     const std::size_t start = text.size();
     text.resize(start + static_cast<std::size_t>(last) * 4 + 1);  // a slot's slack; cut back below
@@ -48,14 +58,33 @@ void append_row(std::string& text, const Cell (&row)[screen_columns]) {
     text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
-// The rows of the snapshot before and their text: from one key press to the next most
-// rows stay as they were, and those are copied instead of formatted again.
-struct ShownRow {
-    Cell cells[screen_columns];
-    std::string text;
+// The screen of the snapshot before and its 25 rows of text: from one key press to the
+// next most rows stay as they were, so only the rows that changed are formatted again and
+// the text is copied whole.
+struct ShownScreen {
+    Cell cells[screen_rows][screen_columns];
+    std::string rows;                             // the text of all 25 rows
+    std::size_t row_start[screen_rows + 1] = {};  // where each row's text begins in `rows`
     bool known = false;
+
+    void follow(const Cell (&video)[screen_rows][screen_columns]) {
+        if (known && std::memcmp(cells, video, sizeof cells) == 0) return;
+        std::string row_text;
+        for (int r = 0; r < screen_rows; ++r) {
+            if (known && std::memcmp(cells[r], video[r], sizeof cells[r]) == 0) continue;
+            std::memcpy(cells[r], video[r], sizeof cells[r]);
+            row_text.clear();
+            append_row(row_text, video[r]);
+            const std::size_t old_length = known ? row_start[r + 1] - row_start[r] : 0;
+            rows.replace(row_start[r], old_length, row_text);
+            for (int next = r + 1; next <= screen_rows; ++next) {
+                row_start[next] = row_start[next] - old_length + row_text.size();
+            }
+        }
+        known = true;
+    }
 };
-ShownRow last_rows[screen_rows];
+ShownScreen shown;
 
 }  // namespace
 
@@ -76,17 +105,8 @@ void format_snapshot(std::string& text, const Machine& machine, std::string_view
     text += ',';
     text += std::to_string(machine.cursor.column);
     text += '\n';
-    for (int r = 0; r < screen_rows; ++r) {
-        const auto& row = machine.video[r];
-        ShownRow& last = last_rows[r];
-        if (!last.known || std::memcmp(last.cells, row, sizeof row) != 0) {
-            std::memcpy(last.cells, row, sizeof row);
-            last.text.clear();
-            append_row(last.text, row);
-            last.known = true;
-        }
-        text += last.text;
-    }
+    shown.follow(machine.video);
+    text += shown.rows;
 }
 
 }  // namespace zenola::platform
