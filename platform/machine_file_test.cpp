@@ -149,12 +149,16 @@ TEST_F(MachineFileTest, AMissingFileIsAnEndedSessionNotAFault) {
     EXPECT_TRUE(std::get<MachineFileRefusal>(attached).missing);
 }
 
-TEST_F(MachineFileTest, UnsafeFilesAreRefused) {
-    write(sound_machine(), 0644);
-    EXPECT_EQ(refusal(), "its mode is not 0600");
+TEST_F(MachineFileTest, AnotherUsersFileIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
     write(sound_machine(), 0600);
     ASSERT_EQ(chown(path_.c_str(), 65534, 65534), 0);
     EXPECT_EQ(refusal(), "it belongs to another user");
+}
+
+TEST_F(MachineFileTest, UnsafeFilesAreRefused) {
+    write(sound_machine(), 0644);
+    EXPECT_EQ(refusal(), "its mode is not 0600");
     unlink(path_.c_str());
     write(sound_machine());
     rename(path_.c_str(), (path_ + ".real").c_str());

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from tmux_pane import Pane  # noqa: E402
 
 NOBODY = 65534
+AS_ROOT = os.geteuid() == 0  # only root can make a file of another user
 failures = 0
 
 
@@ -146,6 +147,9 @@ CASES += [(setting, kind, status, "%s: %s .*: %s" % (setting, words, reason) if 
 
 def setting_cases(programs):
     for setting, kind, status, message in CASES:
+        if kind == "another owner's file" and not AS_ROOT:
+            print("skip %s as another owner's file: needs root" % setting)
+            continue
         work = Work()
         try:
             if status is None:  # a key script that names an unknown key
@@ -263,6 +267,9 @@ def machine_cases(programs):
          "it cannot be opened (Is a directory)"),
     ]
     for what, make, status, reason in cases:
+        if what == "another owner's file" and not AS_ROOT:
+            print("skip a machine file as another owner's file: needs root")
+            continue
         work = Work()
         try:
             path = make(work)
