@@ -68,7 +68,6 @@ struct ShownScreen {
     bool known = false;
 
     void follow(const Cell (&video)[screen_rows][screen_columns]) {
-        if (known && std::memcmp(cells, video, sizeof cells) == 0) return;
         std::string row_text;
         for (int r = 0; r < screen_rows; ++r) {
             if (known && std::memcmp(cells[r], video[r], sizeof cells[r]) == 0) continue;
