@@ -25,7 +25,10 @@ def run(programs, work, home, key, name):
     # cannot take this one's window with it. The pane's own `tmux wait-for` finds it through
     # the TMUX entry tmux sets there.
     tmux = ["tmux", "-S", os.path.join(work, "tmux.socket"), "-f", "/dev/null"]
-    subprocess.run(tmux + ["new-session", "-d", "-s", session, "-x", "80", "-y", "25", command], env=env, check=True)
+    # The server outlives the window: a program quicker than this test's own `wait-for` must
+    # not take the server, and the signal it left there, away before the test waits.
+    subprocess.run(tmux + ["start-server", ";", "set-option", "-g", "exit-empty", "off", ";",
+                           "new-session", "-d", "-s", session, "-x", "80", "-y", "25", command], env=env, check=True)
     try:
         deadline = time.time() + 10
         while "CASE?" not in subprocess.run(tmux + ["capture-pane", "-p", "-t", session], capture_output=True,
