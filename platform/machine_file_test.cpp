@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -108,7 +109,7 @@ class MachineFileTest : public ::testing::Test {
         folder_ = pattern;
         path_ = folder_ + "/machine";
     }
-    void TearDown() override { std::system(("rm -rf " + folder_).c_str()); }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     void write(const Machine& m, mode_t mode = 0600) {
         std::FILE* f = std::fopen(path_.c_str(), "wb");
