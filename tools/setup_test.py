@@ -1,0 +1,354 @@
+#!/usr/bin/env python3
+"""The set-up that ./zenola and ./run-tests share (tools/setup.bash), and ./zenola's start:
+
+- packages: what is missing of a group is installed with apt-get as root after one line
+  saying what and why, apt-get's output kept in the log and shown only when it fails; a user
+  with sudo sees the commands before sudo runs; a user without it gets the apt-get line and
+  a non-zero status with nothing run; a package provided by another, or a NAME(COMMAND)
+  whose command is there, counts as present. apt-get, sudo, id and dpkg-query are stand-ins
+  on the PATH, so no package is touched;
+- build folders: a new one is configured; one whose configure failed, that another generator
+  made, or that moved with its checkout (or alone) is configured afresh; a sound one keeps
+  its cache. Real CMake on a small project of its own;
+- ./zenola's start: the first start configures the programs without the tests and builds;
+  a start with nothing changed builds nothing; a changed source, a file that came, a program
+  that went or a failed build ask for a build again. A copy of ./zenola over a small project;
+- a long double that is not the x87 format stops the real tree's configure with one line.
+
+Usage: setup_test.py --root SOURCE_TREE
+"""
+import argparse, os, shutil, stat, subprocess, sys, tempfile, time
+
+failures = 0
+
+
+def check(ok, what, detail=""):
+    global failures
+    print(("ok   " if ok else "FAIL ") + what + ("" if ok or not detail else "\n     " + detail.replace("\n", "\n     ")))
+    if not ok:
+        failures += 1
+
+
+def write(path, text, mode=0o644):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+    os.chmod(path, mode)
+
+
+def read(path):
+    try:
+        with open(path) as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+# --- packages -------------------------------------------------------------------------------
+
+PACKAGE_LIST = """\
+# run: to run the suite
+run: alpha beta
+# test: to test it
+test: gamma node-tool(node-tool)
+"""
+
+STAND_INS = {
+    # dpkg-query -W -f=FORMAT [NAME...]: the packages in "installed" are installed; without
+    # names, every installed package with what it provides ("provides" lines).
+    "dpkg-query": r"""#!/bin/bash
+shift 2
+if [ $# -eq 0 ]; then
+  while read -r name provides; do echo "ii  $provides"; done <"$SHIMS/provides"
+  exit 0
+fi
+for name in "$@"; do
+  if grep -qx "$name" "$SHIMS/installed"; then echo "$name ii "; else echo "$name un "; fi
+done
+""",
+    "apt-get": r"""#!/bin/bash
+echo "apt-get $*" >>"$SHIMS/calls"
+echo "Reading package lists... (apt-get $1)"
+if [ -f "$SHIMS/apt-fails" ] && [ "$1" = install ]; then
+  echo "E: Unable to locate package gamma"
+  exit 100
+fi
+""",
+    "id": """#!/bin/bash\ncat "$SHIMS/uid"\n""",
+    # What the user had been shown when sudo started is kept, then the command runs.
+    "sudo": r"""#!/bin/bash
+cp "$SHIMS/stderr" "$SHIMS/shown-before-sudo"
+echo "sudo $*" >>"$SHIMS/calls"
+exec env "$@"
+""",
+}
+
+
+def package_case(tools, uid, installed, provides="", sudo=True, apt_fails=False, commands=()):
+    """Runs setup_install run test with the stand-ins; returns (status, stderr, calls, shims)."""
+    work = tempfile.mkdtemp(prefix="zenola-setup-packages-")
+    shims = os.path.join(work, "shims")
+    for name, text in STAND_INS.items():
+        if name != "sudo" or sudo:
+            write(os.path.join(shims, name), text, 0o755)
+    for name in commands:
+        write(os.path.join(shims, name), "#!/bin/sh\n", 0o755)
+    write(os.path.join(shims, "installed"), "".join(n + "\n" for n in installed))
+    write(os.path.join(shims, "provides"), provides)
+    write(os.path.join(shims, "uid"), "%d\n" % uid)
+    if apt_fails:
+        write(os.path.join(shims, "apt-fails"), "")
+    tree = os.path.join(work, "tree")
+    write(os.path.join(tree, "tools", "debian-packages"), PACKAGE_LIST)
+    log = os.path.join(work, "build", "apt-get.log")
+    stderr_path = os.path.join(shims, "stderr")
+    # The stand-ins come first; bash and coreutils from the system after them. No sudo of the
+    # system can be found when the case has none: the system's folders are reached through
+    # links to the few commands the set-up runs besides the stand-ins.
+    system = os.path.join(work, "system")
+    os.mkdir(system)
+    for name in ("bash", "env", "cat", "cp", "grep", "tail", "mkdir", "dirname", "sh"):
+        os.symlink(shutil.which(name), os.path.join(system, name))
+    env = {"PATH": shims + ":" + system, "SHIMS": shims, "HOME": work}
+    script = ". '%s/setup.bash'; setup_root='%s'; setup_name=zenola; setup_log='%s'; setup_install run test" % (
+        tools, tree, log)
+    with open(stderr_path, "w") as stderr:
+        status = subprocess.run([shutil.which("bash"), "-c", script], env=env, stdout=subprocess.DEVNULL,
+                                stderr=stderr, stdin=subprocess.DEVNULL).returncode
+    result = (status, read(stderr_path), read(os.path.join(shims, "calls")), read(log),
+              read(os.path.join(shims, "shown-before-sudo")))
+    shutil.rmtree(work)
+    return result
+
+
+def test_packages(tools):
+    status, said, calls, _, _ = package_case(tools, 0, ["alpha", "beta", "gamma", "node-tool"])
+    check(status == 0 and said == "" and calls == "", "everything present: nothing said, apt-get not run", said + calls)
+
+    status, said, calls, log, _ = package_case(tools, 0, ["alpha", "node-tool"])
+    lines = said.splitlines()
+    check(status == 0, "root: the missing packages are installed", said)
+    check(len(lines) == 1 and "beta (to run the suite), gamma (to test it)" in said and "apt-get.log" in said,
+          "root: one line says what is installed and why, and where apt-get's output goes", said)
+    check(calls.splitlines() == ["apt-get update -o DPkg::Lock::Timeout=300",
+                                 "apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 beta gamma"],
+          "root: apt-get updates its lists, then installs only what is missing, without questions", calls)
+    check("Reading package lists" in log and "Reading package lists" not in said,
+          "root: apt-get's output goes to the log, not the terminal", said)
+
+    status, said, calls, _, _ = package_case(tools, 0, ["alpha"], apt_fails=True)
+    check(status == 1 and "E: Unable to locate package gamma" in said and "could not be installed" in said,
+          "a package apt-get cannot install: its reason is shown and the status is 1", said)
+
+    status, said, calls, _, shown = package_case(tools, 1000, ["alpha", "beta", "node-tool"])
+    command = "sudo DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends " \
+              "-o DPkg::Lock::Timeout=300 gamma"
+    check(status == 0 and "sudo DEBIAN_FRONTEND=noninteractive apt-get install" in calls,
+          "a user with sudo: apt-get runs through sudo", calls)
+    check(command in shown and "password" in shown,
+          "a user with sudo: the exact commands are shown before sudo can ask for a password", shown)
+
+    status, said, calls, _, _ = package_case(tools, 1000, ["alpha"], sudo=False)
+    check(status == 1 and calls == "" and
+          "  apt-get update && apt-get install --no-install-recommends beta gamma node-tool\n" in said,
+          "a user without sudo: the apt-get line to run, status 1, nothing run", said + calls)
+
+    status, said, calls, _, _ = package_case(tools, 0, ["alpha", "gamma"], provides="x beta (= 1.0), other\n",
+                                             commands=["node-tool"])
+    check(status == 0 and calls == "",
+          "a package an installed one provides, and NAME(COMMAND) with its command there, count as present",
+          said + calls)
+
+
+# --- build folders --------------------------------------------------------------------------
+
+FIXTURE_PROJECT = """\
+cmake_minimum_required(VERSION 3.25)
+project(fixture NONE)
+if(EXISTS ${CMAKE_SOURCE_DIR}/fail)
+  message(FATAL_ERROR "the fixture was told to fail")
+endif()
+"""
+
+
+def configure(tools, tree, build, *arguments):
+    script = ". '%s/setup.bash'; setup_root='%s'; setup_name=run-tests; setup_configure \"$@\"" % (tools, tree)
+    done = subprocess.run(["bash", "-c", script, "configure", build, *arguments], capture_output=True, text=True)
+    return done.returncode, done.stderr
+
+
+def cache_value(build, name):
+    for line in read(os.path.join(build, "CMakeCache.txt")).splitlines():
+        if line.startswith(name + ":"):
+            return line.split("=", 1)[1]
+    return None
+
+
+def test_build_folders(tools):
+    work = tempfile.mkdtemp(prefix="zenola-setup-build-")
+    try:
+        tree = os.path.join(work, "tree")
+        write(os.path.join(tree, "CMakeLists.txt"), FIXTURE_PROJECT)
+        build = os.path.join(tree, "build")
+
+        status, said = configure(tools, tree, build, "-DKEPT=yes")
+        check(status == 0 and os.path.exists(os.path.join(build, "build.ninja")) and "afresh" not in said,
+              "a new build folder is configured", said)
+        status, said = configure(tools, tree, build)
+        check(status == 0 and "afresh" not in said and cache_value(build, "KEPT") == "yes",
+              "a sound build folder is configured again with its cache kept", said)
+
+        shutil.rmtree(build)
+        write(os.path.join(tree, "fail"), "")
+        status, said = configure(tools, tree, build)
+        check(status == 1 and "the fixture was told to fail" in said and "could not be configured" in said,
+              "a failed configure shows CMake's reason and gives status 1", said)
+        os.remove(os.path.join(tree, "fail"))
+        status, said = configure(tools, tree, build)
+        check(status == 0 and "afresh: its last configure did not finish" in said,
+              "the next configure after a failed one starts afresh and succeeds", said)
+
+        shutil.rmtree(build)
+        subprocess.run(["cmake", "-S", tree, "-B", build, "-G", "Unix Makefiles"], check=True, capture_output=True)
+        status, said = configure(tools, tree, build)
+        check(status == 0 and "afresh: it was made by Unix Makefiles" in said and
+              cache_value(build, "CMAKE_GENERATOR") == "Ninja",
+              "a folder another generator made is configured afresh", said)
+
+        moved = os.path.join(work, "moved")
+        os.rename(tree, moved)
+        status, said = configure(tools, moved, os.path.join(moved, "build"))
+        check(status == 0 and "afresh: it was made for the source tree in " + tree in said,
+              "a build folder that moved with its checkout is configured afresh", said)
+
+        alone = os.path.join(work, "alone")
+        os.rename(os.path.join(moved, "build"), alone)
+        status, said = configure(tools, moved, alone)
+        check(status == 0 and "afresh: it was made in " + os.path.join(moved, "build") in said,
+              "a build folder moved on its own is configured afresh", said)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+# --- ./zenola's start -----------------------------------------------------------------------
+
+# The suite's programs as shell scripts that say their name; the build counts its runs.
+SUITE_PROJECT = """\
+cmake_minimum_required(VERSION 3.25)
+project(fixture NONE)
+option(ZENOLA_TESTS "" ON)
+set(programs)
+foreach(name ZENOLA COMMAND OPALE ORBENTA)
+  set(program ${CMAKE_BINARY_DIR}/programs/${name}.EXE)
+  add_custom_command(OUTPUT ${program}
+    COMMAND sh ${CMAKE_SOURCE_DIR}/src/make.sh ${program}
+    DEPENDS ${CMAKE_SOURCE_DIR}/src/make.sh ${CMAKE_SOURCE_DIR}/src/source.txt)
+  list(APPEND programs ${program})
+endforeach()
+add_custom_target(zenola_suite ALL DEPENDS ${programs})
+"""
+MAKE_PROGRAM = """\
+[ -e "$(dirname "$0")/../broken" ] && { echo "the fixture's build was told to fail"; exit 1; }
+name=$(basename "$1" .EXE)
+mkdir -p "$(dirname "$1")"
+printf '#!/bin/sh\\necho "%s ran, COMSPEC=$COMSPEC"\\n' "$name" >"$1"
+chmod +x "$1"
+echo "$name" >>"$(dirname "$1")/../built"
+"""
+
+
+def start(tree):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_") and k != "COMSPEC"}
+    done = subprocess.run([os.path.join(tree, "zenola")], env=env, capture_output=True, text=True,
+                          stdin=subprocess.DEVNULL)
+    return done.returncode, done.stdout, done.stderr
+
+
+def test_zenola_start(root):
+    work = tempfile.mkdtemp(prefix="zenola-setup-start-")
+    try:
+        tree = os.path.join(work, "tree")
+        os.makedirs(os.path.join(tree, "tools"))
+        shutil.copy(os.path.join(root, "zenola"), os.path.join(tree, "zenola"))
+        shutil.copy(os.path.join(root, "tools", "setup.bash"), os.path.join(tree, "tools", "setup.bash"))
+        # What the fixture's build needs is on every Debian machine.
+        write(os.path.join(tree, "tools", "debian-packages"), "# run: to run the suite\nrun: bash coreutils\n")
+        write(os.path.join(tree, "CMakeLists.txt"), SUITE_PROJECT)
+        write(os.path.join(tree, "src", "make.sh"), MAKE_PROGRAM)
+        write(os.path.join(tree, "src", "source.txt"), "one\n")
+        os.makedirs(os.path.join(tree, "src", "deep", "data"))
+        build = os.path.join(tree, "build")
+        stamp = os.path.join(build, "zenola-suite.stamp")
+        built = os.path.join(build, "built")
+
+        status, out, said = start(tree)
+        check(status == 0 and out == "ZENOLA ran, COMSPEC=%s/programs/COMMAND.EXE\n" % build,
+              "the first start builds the programs and runs the launcher with COMSPEC set", out + said)
+        check(cache_value(build, "ZENOLA_TESTS") == "OFF", "the first start configures the programs without the tests")
+
+        def builds_again(what, change, expected=True):
+            before = os.stat(stamp).st_mtime_ns if os.path.exists(stamp) else None
+            time.sleep(0.02)  # a file system that keeps coarse times still sees the change
+            change()
+            status, out, said = start(tree)
+            after = os.stat(stamp).st_mtime_ns if os.path.exists(stamp) else None
+            ran = status == 0 and "ZENOLA ran" in out
+            check(ran and (after != before) == expected, what, "status %d, %s%s" % (status, out, said))
+            return said
+
+        said = builds_again("a start with nothing changed builds nothing and says nothing", lambda: None, False)
+        check(said == "", "a start with nothing changed prints nothing", said)
+        count = len(read(built).split())
+        builds_again("a changed source asks for a build", lambda: write(os.path.join(tree, "src", "source.txt"), "2\n"))
+        check(len(read(built).split()) == count + 4, "the changed source's programs are rebuilt", read(built))
+        builds_again("a file that came into a folder of the tree asks for a build",
+                     lambda: write(os.path.join(tree, "src", "new.cpp"), ""))
+        builds_again("a program that went asks for a build",
+                     lambda: os.remove(os.path.join(build, "programs", "OPALE.EXE")))
+        check(os.path.exists(os.path.join(build, "programs", "OPALE.EXE")), "the program that went is built again")
+        builds_again("a file deep in a test folder asks for no build",
+                     lambda: write(os.path.join(tree, "src", "deep", "data", "case"), ""), False)
+
+        write(os.path.join(tree, "broken"), "")
+        write(os.path.join(tree, "src", "source.txt"), "3\n")
+        status, out, said = start(tree)
+        check(status == 1 and out == "" and "told to fail" in said and "the build failed" in said,
+              "a failed build ends with status 1 before the launcher", out + said)
+        os.remove(os.path.join(tree, "broken"))
+        status, out, said = start(tree)
+        check(status == 0 and "ZENOLA ran" in out and "ninja: no work to do" not in said,
+              "after a failed build the next start builds again", out + said)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+# --- the compiler ---------------------------------------------------------------------------
+
+def test_long_double(root):
+    work = tempfile.mkdtemp(prefix="zenola-setup-long-double-")
+    try:
+        done = subprocess.run(["cmake", "-S", root, "-B", work, "-G", "Ninja", "-DCMAKE_CXX_FLAGS=-mlong-double-64"],
+                              capture_output=True, text=True)
+        reason = [line for line in done.stderr.splitlines() if "long double" in line]
+        check(done.returncode != 0 and len(reason) == 1 and "x87 80-bit extended format" in reason[0],
+              "a long double of 64 bits stops the configure with a one-line reason", done.stderr[-600:])
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    args = parser.parse_args()
+    root = os.path.abspath(args.root)
+    tools = os.path.join(root, "tools")
+    test_packages(tools)
+    test_build_folders(tools)
+    test_zenola_start(root)
+    test_long_double(root)
+    print("FAIL" if failures else "ok")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
