@@ -21,6 +21,15 @@ setup_packages_of() {
   done <"$setup_root/tools/debian-packages"
 }
 
+# setup_groups
+#   Prints the name of every group of the list, one a line.
+setup_groups() {
+  local line
+  while IFS= read -r line; do
+    if [[ $line =~ ^([a-z]+): ]]; then echo "${BASH_REMATCH[1]}"; fi
+  done <"$setup_root/tools/debian-packages"
+}
+
 # setup_reason_of GROUP
 #   What the group's packages are for: its comment line "# GROUP: what for" in the list.
 setup_reason_of() {
