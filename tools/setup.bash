@@ -95,6 +95,13 @@ setup_missing_packages() {
   done
 }
 
+# setup_tell_install_line PACKAGE...
+#   The command line that installs the packages, for the user to run as root.
+setup_tell_install_line() {
+  echo "$setup_name: install them as root, then run $setup_name again:" >&2
+  echo "  apt-get update && apt-get install --no-install-recommends $*" >&2
+}
+
 # setup_install GROUP...
 #   Makes sure every package of the groups is present. As root it installs what is missing
 #   with apt-get, after one line saying what and why; as another user it does the same
@@ -124,8 +131,7 @@ setup_install() {
   if [ "$(id -u)" != 0 ]; then
     if ! command -v sudo >/dev/null; then
       echo "$setup_name: these Debian packages are missing: $what" >&2
-      echo "$setup_name: install them as root, then run $setup_name again:" >&2
-      echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+      setup_tell_install_line "${missing[@]}"
       return 1
     fi
     elevate=(sudo DEBIAN_FRONTEND=noninteractive)
@@ -142,6 +148,8 @@ setup_install() {
     # apt-get ends with its reason; the lines before it say what it was doing.
     tail -n 15 "$setup_log" >&2
     echo "$setup_name: the packages could not be installed (apt-get's whole output: $setup_log)" >&2
+    # sudo may be there without letting this user install.
+    if [ ${#elevate[@]} -gt 0 ]; then setup_tell_install_line "${missing[@]}"; fi
     return 1
   fi
 }

@@ -79,12 +79,13 @@ fi
     "sudo": r"""#!/bin/bash
 cp "$SHIMS/stderr" "$SHIMS/shown-before-sudo"
 echo "sudo $*" >>"$SHIMS/calls"
+if [ -f "$SHIMS/sudo-refuses" ]; then echo "newcomer is not in the sudoers file."; exit 1; fi
 exec env "$@"
 """,
 }
 
 
-def package_case(tools, uid, installed, provides="", sudo=True, apt_fails=False, commands=()):
+def package_case(tools, uid, installed, provides="", sudo=True, apt_fails=False, commands=(), sudo_refuses=False):
     """Runs setup_install run test with the stand-ins; returns (status, stderr, calls, shims)."""
     work = tempfile.mkdtemp(prefix="zenola-setup-packages-")
     shims = os.path.join(work, "shims")
@@ -98,6 +99,8 @@ def package_case(tools, uid, installed, provides="", sudo=True, apt_fails=False,
     write(os.path.join(shims, "uid"), "%d\n" % uid)
     if apt_fails:
         write(os.path.join(shims, "apt-fails"), "")
+    if sudo_refuses:
+        write(os.path.join(shims, "sudo-refuses"), "")
     tree = os.path.join(work, "tree")
     write(os.path.join(tree, "tools", "debian-packages"), PACKAGE_LIST)
     log = os.path.join(work, "build", "apt-get.log")
@@ -147,6 +150,11 @@ def test_packages(tools):
           "a user with sudo: apt-get runs through sudo", calls)
     check(command in shown and "password" in shown,
           "a user with sudo: the exact commands are shown before sudo can ask for a password", shown)
+
+    status, said, calls, _, _ = package_case(tools, 1000, ["alpha", "beta", "node-tool"], sudo_refuses=True)
+    check(status == 1 and "not in the sudoers file" in said and
+          "  apt-get update && apt-get install --no-install-recommends gamma\n" in said,
+          "a user whom sudo refuses: sudo's reason, the apt-get line to run as root, status 1", said)
 
     status, said, calls, _, _ = package_case(tools, 1000, ["alpha"], sudo=False)
     check(status == 1 and calls == "" and
