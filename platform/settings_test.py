@@ -360,8 +360,11 @@ def in_a_terminal(programs):
     pane = Pane(folder)
     try:
         launcher = os.path.join(programs, "ZENOLA.EXE")
-        pane.enter("export COMSPEC=%s; stty -g > before" % os.path.join(programs, "COMMAND.EXE"))
-        pane.enter("ZENOLA_SOUND=. %s; echo status=$?; stty -g > after" % launcher)  # the pane's folder
+        pane.enter("export COMSPEC=%s; stty -g > before; echo set""up=done" % os.path.join(programs, "COMMAND.EXE"))
+        # The next line is typed once the shell is back at its prompt, so the prompt does not
+        # land on the refusal's row.
+        pane.wait_for_text("setup=done", 5)
+        pane.enter("clear; ZENOLA_SOUND=. %s; echo status=$?; stty -g > after" % launcher)  # the pane's folder
         ended = pane.wait_for_text("status=1", 5)
         rows = pane.rows()
         said = [row for row in rows if "ZENOLA_SOUND: cannot write to" in row]
