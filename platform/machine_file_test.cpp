@@ -64,6 +64,10 @@ TEST(MachineFault, EveryFieldOutsideItsBoundsIsNamed) {
         {"ending status 2", [](Machine& m) { m.nesting.ending_status = 2; }, "programs running"},
         {"terminal cursor row 26", [](Machine& m) { m.terminal.hardware_cursor_row = 26; }, "terminal"},
         {"terminal cursor column 82", [](Machine& m) { m.terminal.hardware_cursor_column = 82; }, "terminal"},
+        {"terminal cursor on a row at column 0", [](Machine& m) {
+             m.terminal.hardware_cursor_row = 3;
+             m.terminal.hardware_cursor_column = 0;
+         }, "terminal"},
         {"terminal flag 9", [](Machine& m) { m.terminal.shown_valid = 9; }, "terminal"},
     };
     for (const auto& c : cases) {
