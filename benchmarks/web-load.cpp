@@ -27,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -230,24 +231,19 @@ std::vector<pid_t> descendants(pid_t root, const std::map<pid_t, pid_t>& parent_
     return found;
 }
 
-// kB of the process's proportional set size (its pages, shared pages divided among sharers).
-long pss_kb(pid_t pid) {
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+// A figure in kB of one of the process's /proc files ("Pss:" of smaps_rollup, the
+// proportional set size: its pages, shared ones divided among their sharers; "VmRSS:" of status).
+long kb_of(pid_t pid, const char* file, std::string_view field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
     std::string line;
-    while (std::getline(rollup, line)) {
-        if (line.rfind("Pss:", 0) == 0) return std::stol(line.substr(4));
+    while (std::getline(in, line)) {
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
     }
     return 0;
 }
 
-long rss_kb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
-}
+long pss_kb(pid_t pid) { return kb_of(pid, "smaps_rollup", "Pss:"); }
+long rss_kb(pid_t pid) { return kb_of(pid, "status", "VmRSS:"); }
 
 // Nanoseconds on a CPU of every thread of the process (each thread's schedstat).
 long long cpu_ns(pid_t pid) {

@@ -46,27 +46,23 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& argume
                 options.programs = text;
             } else if (argument == "--assets") {
                 options.assets = text;
-            } else if (argument == "--port") {
-                const auto port = whole_number(text, 1, 65535);
-                if (!port) {
-                    error = "--port takes a port number from 1 to 65535, not \"" + text + "\"";
-                    return std::nullopt;
-                }
-                options.port = static_cast<std::uint16_t>(*port);
-            } else if (argument == "--sessions") {
-                const auto count = whole_number(text, 1, 1000);
-                if (!count) {
-                    error = "--sessions takes a number from 1 to 1000, not \"" + text + "\"";
-                    return std::nullopt;
-                }
-                options.sessions = static_cast<std::size_t>(*count);
             } else {
-                const auto seconds = whole_number(text, 1, 3600);
-                if (!seconds) {
-                    error = "--reattach-seconds takes a number from 1 to 3600, not \"" + text + "\"";
+                // A whole number within its range: the port, the cap, the wait for a tab.
+                struct Range {
+                    long low, high;
+                    const char* what;
+                };
+                const Range range = argument == "--port"       ? Range{1, 65535, "a port number from 1 to 65535"}
+                                    : argument == "--sessions" ? Range{1, 1000, "a number from 1 to 1000"}
+                                                               : Range{1, 3600, "a number from 1 to 3600"};
+                const auto number = whole_number(text, range.low, range.high);
+                if (!number) {
+                    error = argument + " takes " + range.what + ", not \"" + text + "\"";
                     return std::nullopt;
                 }
-                options.reattach_seconds = static_cast<int>(*seconds);
+                if (argument == "--port") options.port = static_cast<std::uint16_t>(*number);
+                if (argument == "--sessions") options.sessions = static_cast<std::size_t>(*number);
+                if (argument == "--reattach-seconds") options.reattach_seconds = static_cast<int>(*number);
             }
         } else {
             error = "unknown option \"" + argument + "\"";

@@ -4,6 +4,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -95,11 +96,14 @@ int main(int argc, char** argv) {
     if (options->open) open_in_browser(address);
 
     boost::asio::signal_set stop_signals(io, SIGINT, SIGTERM, SIGHUP);
+    boost::asio::steady_timer last_words(io);
     stop_signals.async_wait([&](const boost::system::error_code& failure, int) {
         if (failure) return;
         server->stop([&] {
             stop_signals.cancel();
-            io.stop();
+            // The pages are told their sessions ended; their connections close meanwhile.
+            last_words.expires_after(std::chrono::milliseconds(300));
+            last_words.async_wait([&](const boost::system::error_code&) { io.stop(); });
         });
     });
     io.run();

@@ -213,23 +213,24 @@ private:
         }
         const RequestTarget target = split_target(std::string_view(request.target().data(), request.target().size()));
         if (target.path == "/session") {
-            const auto origin = request[http::field::origin];
-            if (!websocket::is_upgrade(request)) {
-                return reply(refuse(request, http::status::bad_request, "A session is a WebSocket."));
+            // The token first: without it, nothing about sessions is said, not even how to open one.
+            if (!token_matches(server_.token(), target.value("k").value_or(""))) {
+                return reply(refuse(request, http::status::forbidden, "Forbidden."));
             }
+            const auto origin = request[http::field::origin];
             if (!server_.origins().origin_allowed(std::string_view(origin.data(), origin.size()))) {
                 return reply(refuse(request, http::status::forbidden, "Sessions are opened only from this server's page."));
             }
-            if (!token_matches(server_.token(), target.value("k").value_or(""))) {
-                return reply(refuse(request, http::status::forbidden, "Forbidden."));
+            if (!websocket::is_upgrade(request)) {
+                return reply(refuse(request, http::status::bad_request, "A session is a WebSocket."));
             }
             std::make_shared<SessionConnection>(server_, std::move(stream_))->start(std::move(request));
             return;
         }
+        if (target.path == "/report" && request.method() == http::verb::get) return reply(report(request, target));
         if (request.method() != http::verb::get && request.method() != http::verb::head) {
             return reply(refuse(request, http::status::method_not_allowed, "Method not allowed."));
         }
-        if (target.path == "/report") return reply(report(request, target));
         if (const Asset* asset = server_.assets().find(target.path)) {
             Response response = respond(request, http::status::ok, asset->content_type, asset->body);
             if (request.method() == http::verb::head) response.body().clear();
@@ -295,8 +296,7 @@ tcp::acceptor listen_on_loopback(asio::io_context& io, std::uint16_t port) {
 }  // namespace
 
 Server::Server(asio::io_context& io, ServerSettings settings)
-    : io_(io),
-      settings_(std::move(settings)),
+    : settings_(std::move(settings)),
       assets_(settings_.assets),
       acceptor_(listen_on_loopback(io, settings_.port)),
       port_(acceptor_.local_endpoint().port()),

@@ -41,7 +41,6 @@ public:
 private:
     void accept();
 
-    boost::asio::io_context& io_;
     ServerSettings settings_;
     StaticAssets assets_;
     boost::asio::ip::tcp::acceptor acceptor_;

@@ -131,7 +131,9 @@ async function withServerFor(programs) {
   const saved = process.env.ZENOLA_PROGRAMS;
   process.env.ZENOLA_PROGRAMS = programs;
   try {
-    return await withServer();
+    // In a sanitizer build freed memory is held back for a while; here it must be given back
+    // at once, so the server's size shows what it keeps.
+    return await withServer([], { ASAN_OPTIONS: `${process.env.ASAN_OPTIONS || ''}:quarantine_size_mb=0` });
   } finally {
     process.env.ZENOLA_PROGRAMS = saved;
   }

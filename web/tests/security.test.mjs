@@ -91,6 +91,8 @@ test('no token, no session and no report', { skip: why }, async () => {
     assert.equal(res.status, 403);
     assert.equal(res.body, 'Forbidden.\n');  // nothing else: not even whether it exists
   }
+  const plain = await request('/session', ours());  // not even an upgrade: still only 403
+  assert.deepEqual([plain.status, plain.body], [403, 'Forbidden.\n']);
   const res = await upgrade(`/session?k=${server.token}`, ours());
   assert.equal(res.status, 101);
 });
