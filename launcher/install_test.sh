@@ -40,5 +40,22 @@ else
   echo "FAIL the manual page is not installed as man/man1/zenola.1.gz, or reads otherwise than its source"
   failed=$((failed + 1))
 fi
+# The browser front end, where the build has it: the installed command serves the page.
+if [ -x "$work/prefix/libexec/zenola/web/zenola-web" ]; then
+  (cd "$work/elsewhere" && exec "$work/prefix/bin/zenola" --web >"$work/web.out" 2>&1) &
+  server=$!
+  for _ in $(seq 50); do [ -s "$work/web.out" ] && break; sleep 0.1; done
+  address=$(head -n 1 "$work/web.out")
+  page=$(curl -s "${address%%#*}" 2>/dev/null || python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode())' "${address%%#*}" 2>/dev/null || true)
+  kill -TERM "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  if [[ $address =~ ^http://127\.0\.0\.1:[0-9]+/#k=[A-Za-z0-9_-]{43}$ ]] && [[ $page == *"/page.js"* ]]; then
+    echo "ok   the installed 'zenola --web' prints its address and serves the page"
+    passed=$((passed + 1))
+  else
+    echo "FAIL the installed 'zenola --web': printed '$address'"
+    failed=$((failed + 1))
+  fi
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
