@@ -61,14 +61,18 @@ function fitFont() {
   const area = document.getElementById('screen-area').getBoundingClientRect();
   const screen = term.element.querySelector('.xterm-screen');
   if (!screen) return;
+  const drawn = () => screen.getBoundingClientRect();
+  const fits = () => drawn().width <= area.width && drawn().height <= area.height;
   for (let pass = 0; pass < 3; pass++) {
-    const drawn = screen.getBoundingClientRect();
-    if (!drawn.width || !drawn.height) return;
-    const scale = Math.min(area.width / drawn.width, area.height / drawn.height);
+    const { width, height } = drawn();
+    if (!width || !height) return;
+    const scale = Math.min(area.width / width, area.height / height);
     const size = Math.max(6, Math.floor(term.options.fontSize * scale * 10) / 10);
-    if (Math.abs(size - term.options.fontSize) < 0.2) return;
+    if (Math.abs(size - term.options.fontSize) < 0.2) break;
     term.options.fontSize = size;
   }
+  // Cells are whole pixels: step down until the grid fits.
+  while (!fits() && term.options.fontSize > 6) term.options.fontSize -= 0.5;
 }
 window.addEventListener('resize', fitFont);
 requestAnimationFrame(fitFont);

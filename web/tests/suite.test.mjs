@@ -161,3 +161,26 @@ test('Ctrl+C ends the server and every session with it', { skip: why }, async ()
   assert.deepEqual(alive, []);
   await page.close();
 });
+
+test('the 80 x 25 grid is scaled to the window by its font, never given more columns', { skip: why }, async () => {
+  const sizes = [];
+  for (const viewport of [{ width: 800, height: 500 }, { width: 1600, height: 1000 }]) {
+    const page = await browser.newPage({ viewport });
+    await page.goto(server.address);
+    await waitForScreen(page, 'Press any key to start the program');
+    await sleep(300);
+    sizes.push(await page.evaluate(() => {
+      const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+      const area = document.getElementById('screen-area').getBoundingClientRect();
+      const rows = document.querySelectorAll('.xterm-accessibility-tree > div').length;
+      return { width: screen.width, height: screen.height, areaWidth: area.width, areaHeight: area.height, rows };
+    }));
+    await page.close();
+  }
+  for (const s of sizes) {
+    assert.equal(s.rows, 25);
+    assert.ok(s.width <= s.areaWidth + 1 && s.height <= s.areaHeight + 1, JSON.stringify(s));
+    assert.ok(s.width > 0.85 * s.areaWidth || s.height > 0.85 * s.areaHeight, `fills the window: ${JSON.stringify(s)}`);
+  }
+  assert.ok(sizes[1].width > 1.6 * sizes[0].width, 'a window twice as large, a screen about twice as large');
+});
