@@ -184,3 +184,22 @@ test('the 80 x 25 grid is scaled to the window by its font, never given more col
   }
   assert.ok(sizes[1].width > 1.6 * sizes[0].width, 'a window twice as large, a screen about twice as large');
 });
+
+test('a session opened in a second tab moves there, and the first tab is told so', { skip: why }, async () => {
+  const first = await openSuite();
+  const id = await first.evaluate(() => sessionStorage.getItem('zenola.session'));
+  const second = await browser.newPage();
+  await second.goto(`${server.origin}/`);
+  await second.evaluate(({ token, session }) => {
+    sessionStorage.setItem('zenola.token', token);
+    sessionStorage.setItem('zenola.session', session);
+  }, { token: server.token, session: id });
+  await second.reload();
+  await waitForScreen(second, 'Press any key to start the program');
+  await first.waitForSelector('#notice:not([hidden])');
+  assert.match(await first.textContent('#notice'), /now shown in another tab/);
+  assert.equal(await second.evaluate(() => sessionStorage.getItem('zenola.session')), id);
+  await toMainMenu(second);
+  await first.close();
+  await second.close();
+});
