@@ -235,3 +235,16 @@ setup_build() {
   shift
   cmake --build "$build" --parallel "$(nproc)" "$@"
 }
+
+# setup_web_scripts
+#   Fetches the browser page's scripts and its tests' driver where they are missing (npm ci,
+#   pinned by web/package-lock.json). Returns 1, after npm's reason, when npm cannot.
+setup_web_scripts() {
+  [ -d "$setup_root/web/node_modules/@xterm/xterm" ] && [ -d "$setup_root/web/node_modules/playwright-core" ] &&
+    return 0
+  echo "$setup_name: fetching the page's scripts (npm ci in web/)" >&2
+  if ! (cd "$setup_root/web" && npm ci --no-audit --no-fund >&2); then
+    echo "$setup_name: npm could not fetch the page's scripts (see above)" >&2
+    return 1
+  fi
+}
