@@ -8,7 +8,10 @@ Usage: command_line_test.py --root SOURCE_TREE --build BUILD_FOLDER --version VE
 """
 import argparse, os, shutil, subprocess, sys, tempfile
 
-failures = 0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import checks  # noqa: E402
+from checks import check  # noqa: E402
+
 
 # What --help must tell: the settings of scripted runs and printing, and where the reports
 # that could not be printed are kept.
@@ -20,13 +23,6 @@ HELP_MENTIONS = ["usage: zenola", "--help", "--version", "ZENOLA_KEYS", "ZENOLA_
 # beside an unknown one, in either order.
 REFUSED = [["--bogus"], ["-h"], ["help"], ["-V"], [""], ["--help=all"], ["--HELP"],
            ["--version", "extra"], ["extra", "--help"], ["--", "--help"]]
-
-
-def check(ok, what):
-    global failures
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures += 1
 
 
 def run(command, arguments, env):
@@ -81,8 +77,8 @@ def main():
         check_command("installed zenola", [os.path.join(prefix, "bin", "zenola")], env, options.version)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print("all passed" if failures == 0 else f"{failures} failed")
-    return 1 if failures else 0
+    print("all passed" if checks.failures == 0 else f"{checks.failures} failed")
+    return 1 if checks.failures else 0
 
 
 if __name__ == "__main__":

@@ -18,21 +18,12 @@ Usage: frames_test.py --programs BUILD/programs
 import argparse, os, shutil, sys, tempfile, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import checks  # noqa: E402
+from checks import check  # noqa: E402
 from pty_session import (MAIN_PROMPT, TITLE_PROMPT, TOOL_PROMPT, Session, between, process_tree,  # noqa: E402
                          terminal_writes, threads, traced)
 
-failures = 0
 SHOW_CURSOR, HIDE_CURSOR = b"\x1b[?25h", b"\x1b[?25l"
-
-
-def check(ok, what, detail=None):
-    global failures
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures += 1
-        if detail:
-            print(detail)
-    return ok
 
 
 def step(session, key, done_text):
@@ -145,8 +136,8 @@ def main():
         speaker_asleep_case(programs)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    print("ok" if failures == 0 else "FAIL: %d check(s)" % failures)
-    return 1 if failures else 0
+    print("ok" if checks.failures == 0 else "FAIL: %d check(s)" % checks.failures)
+    return 1 if checks.failures else 0
 
 
 if __name__ == "__main__":

@@ -15,15 +15,11 @@ Usage: session_test.py --programs BUILD/programs
 """
 import argparse, os, shutil, signal, subprocess, sys, tempfile, time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import checks  # noqa: E402
+from checks import check  # noqa: E402
+
 PROMPT = "ENTER  YOUR  SELECTION"
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures += 1
 
 
 class Session:
@@ -242,8 +238,8 @@ def main():
     killed_child_brings_menu_back(programs)
     signal_while_child_runs(programs)
     command_interpreter_entry(programs)
-    print("%s" % ("FAIL" if failures else "ok: every launcher session case"))
-    return 1 if failures else 0
+    print("%s" % ("FAIL" if checks.failures else "ok: every launcher session case"))
+    return 1 if checks.failures else 0
 
 
 if __name__ == "__main__":

@@ -30,9 +30,10 @@ Usage: tmux_test.py --root SOURCE_TREE --build BUILD_FOLDER
 import argparse, os, shutil, signal, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import checks  # noqa: E402
+from checks import check  # noqa: E402
 from tmux_pane import Pane  # noqa: E402
 
-failures = 0
 PROMPT = "ENTER  YOUR  SELECTION"
 TITLE_PROMPT = "Press any key to start the program"
 MENU = {  # row: text, as the launcher draws its main menu
@@ -50,14 +51,6 @@ MENU = {  # row: text, as the launcher draws its main menu
     20: " " * 27 + "7  =  EXIT TO DOS",
     22: " " * 27 + PROMPT,
 }
-
-
-def check(ok, what):
-    global failures
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures += 1
-    return ok
 
 
 def eventually(condition, seconds=10):
@@ -499,8 +492,8 @@ def main():
             case(folder)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
-    print("FAIL" if failures else "ok: the suite in a real terminal")
-    return 1 if failures else 0
+    print("FAIL" if checks.failures else "ok: the suite in a real terminal")
+    return 1 if checks.failures else 0
 
 
 if __name__ == "__main__":

@@ -12,18 +12,12 @@ Usage: settings_test.py --programs BUILD/programs
 import argparse, os, re, shutil, signal, stat, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import checks  # noqa: E402
+from checks import check  # noqa: E402
 from tmux_pane import Pane  # noqa: E402
 
 NOBODY = 65534
 AS_ROOT = os.geteuid() == 0  # only root can make a file of another user
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures += 1
 
 
 class Work:
@@ -400,8 +394,8 @@ def main():
     comspec_cases(programs)
     keys_across_read_blocks(programs)
     in_a_terminal(programs)
-    print("FAIL" if failures else "ok: every bad setting")
-    return 1 if failures else 0
+    print("FAIL" if checks.failures else "ok: every bad setting")
+    return 1 if checks.failures else 0
 
 
 if __name__ == "__main__":

@@ -19,14 +19,8 @@ Usage: setup_test.py --root SOURCE_TREE
 """
 import argparse, os, shutil, stat, subprocess, sys, tempfile, time
 
-failures = 0
-
-
-def check(ok, what, detail=""):
-    global failures
-    print(("ok   " if ok else "FAIL ") + what + ("" if ok or not detail else "\n     " + detail.replace("\n", "\n     ")))
-    if not ok:
-        failures += 1
+import checks
+from checks import check
 
 
 def write(path, text, mode=0o644):
@@ -354,8 +348,8 @@ def main():
     test_build_folders(tools)
     test_zenola_start(root)
     test_long_double(root)
-    print("FAIL" if failures else "ok")
-    return 1 if failures else 0
+    print("FAIL" if checks.failures else "ok")
+    return 1 if checks.failures else 0
 
 
 if __name__ == "__main__":

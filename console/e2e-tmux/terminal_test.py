@@ -30,19 +30,9 @@ Usage: terminal_test.py --programs BUILD/programs
 import argparse, os, re, shutil, signal, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import checks  # noqa: E402
+from checks import check  # noqa: E402
 import tmux_pane  # noqa: E402
-
-failures = 0
-
-
-def check(ok, what, detail=None):
-    global failures
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures += 1
-        if detail:
-            print(detail)
-    return ok
 
 
 class Pane(tmux_pane.Pane):
@@ -460,8 +450,8 @@ def main():
         finally:
             pane.close()
             shutil.rmtree(folder, ignore_errors=True)
-    print("FAIL" if failures else "ok: the terminal backend in a real terminal")
-    return 1 if failures else 0
+    print("FAIL" if checks.failures else "ok: the terminal backend in a real terminal")
+    return 1 if checks.failures else 0
 
 
 if __name__ == "__main__":
