@@ -77,8 +77,7 @@ def main():
         check_command("installed zenola", [os.path.join(prefix, "bin", "zenola")], env, options.version)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print("all passed" if checks.failures == 0 else f"{checks.failures} failed")
-    return 1 if checks.failures else 0
+    return checks.outcome("all passed")
 
 
 if __name__ == "__main__":

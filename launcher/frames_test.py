@@ -136,8 +136,7 @@ def main():
         speaker_asleep_case(programs)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    print("ok" if checks.failures == 0 else "FAIL: %d check(s)" % checks.failures)
-    return 1 if checks.failures else 0
+    return checks.outcome("ok")
 
 
 if __name__ == "__main__":

@@ -238,8 +238,7 @@ def main():
     killed_child_brings_menu_back(programs)
     signal_while_child_runs(programs)
     command_interpreter_entry(programs)
-    print("%s" % ("FAIL" if checks.failures else "ok: every launcher session case"))
-    return 1 if checks.failures else 0
+    return checks.outcome("ok: every launcher session case")
 
 
 if __name__ == "__main__":

@@ -492,8 +492,7 @@ def main():
             case(folder)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
-    print("FAIL" if checks.failures else "ok: the suite in a real terminal")
-    return 1 if checks.failures else 0
+    return checks.outcome("ok: the suite in a real terminal")
 
 
 if __name__ == "__main__":

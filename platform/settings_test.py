@@ -394,8 +394,7 @@ def main():
     comspec_cases(programs)
     keys_across_read_blocks(programs)
     in_a_terminal(programs)
-    print("FAIL" if checks.failures else "ok: every bad setting")
-    return 1 if checks.failures else 0
+    return checks.outcome("ok: every bad setting")
 
 
 if __name__ == "__main__":

@@ -13,3 +13,9 @@ def check(ok, what, detail=None):
         if detail:
             print("     " + str(detail).replace("\n", "\n     "))
     return ok
+
+
+def outcome(passed):
+    """Prints the script's verdict (`passed` when no check failed) and returns its exit status."""
+    print(passed if failures == 0 else "FAIL: %d check(s)" % failures)
+    return 1 if failures else 0

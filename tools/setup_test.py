@@ -348,8 +348,7 @@ def main():
     test_build_folders(tools)
     test_zenola_start(root)
     test_long_double(root)
-    print("FAIL" if checks.failures else "ok")
-    return 1 if checks.failures else 0
+    return checks.outcome("ok")
 
 
 if __name__ == "__main__":

@@ -450,8 +450,7 @@ def main():
         finally:
             pane.close()
             shutil.rmtree(folder, ignore_errors=True)
-    print("FAIL" if checks.failures else "ok: the terminal backend in a real terminal")
-    return 1 if checks.failures else 0
+    return checks.outcome("ok: the terminal backend in a real terminal")
 
 
 if __name__ == "__main__":
