@@ -33,7 +33,7 @@ void report_piece(platform::Machine& m, const std::string& text) {
 
 void fatal_error(int number, std::source_location where) {
     static bool reporting = false;
-    if (reporting) platform::exit_process(0);  // a fault while ending: end without a second report
+    if (reporting) platform::exit_process(fatal_error_status);  // a fault while ending: no second report
     reporting = true;
     auto& m = platform::machine();
     output::line_end(m);
@@ -45,7 +45,7 @@ void fatal_error(int number, std::source_location where) {
         report += piece;
     }
     hold_report(report.substr(0, report.find_last_not_of(' ') + 1));
-    end_program();
+    end_program(fatal_error_status);
 }
 
 }  // namespace zenola

@@ -23,6 +23,11 @@ inline constexpr int permission_denied = 75;
 inline constexpr int path_not_found = 76;
 }  // namespace error
 
+// The exit status of a program that the fatal error report ended, so that whoever ran it
+// can tell the failure from a normal end (0). Apart from 1 (the suite could not start or
+// lost its output), 2 (a wrong argument or key script) and 3 (a key script used up).
+inline constexpr int fatal_error_status = 4;
+
 // The statement identifier is the line of the call site in the program's source, so it
 // is stable from run to run and names the statement a developer would look at.
 [[noreturn]] void fatal_error(int number, std::source_location where = std::source_location::current());

@@ -96,10 +96,10 @@ void clear_variables() {
     stop_sound();
 }
 
-void end_program() {
+void end_program(int exit_status) {
     wait_until_sound_idle();
     platform::present();
-    platform::exit_process(0);
+    platform::exit_process(exit_status);
 }
 
 }  // namespace zenola

@@ -25,8 +25,9 @@ void shell(std::string_view command, std::source_location where = std::source_lo
 // Examines the break flag, then resets every registered variable and stops the speaker.
 void clear_variables();
 
-// Waits for the last tone and ends the program with exit code 0; the screen stays.
-[[noreturn]] void end_program();
+// Waits for the last tone and ends the program with `exit_status`: 0 for a program that
+// ends by itself, fatal_error_status after the fatal error report. The screen stays.
+[[noreturn]] void end_program(int exit_status = 0);
 
 }  // namespace zenola
 

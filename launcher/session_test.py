@@ -9,7 +9,8 @@ of the programs folder so that programs can be dropped in without touching the b
 - SIGTERM and SIGHUP to the launcher while a child runs end the launcher and its children,
   and the session's machine file is removed;
 - the command interpreter is found only through an entry named exactly COMSPEC: without one
-  the launcher ends at its first shell with error 5, and exit status 0.
+  the launcher ends at its first shell with error 5, and the exit status of a fatal error
+  report, 4.
 
 Usage: session_test.py --programs BUILD/programs
 """
@@ -214,7 +215,8 @@ def command_interpreter_entry(programs):
             s.env.update(entries)
             status, err = s.run()
             shots = s.snapshots()
-            check(status == 0, "%s: the launcher ends with status 0 (got %s) %s" % (what, status, err))
+            want = 4 if error else 0
+            check(status == want, "%s: the launcher ends with status %d (got %s) %s" % (what, want, status, err))
             if error:
                 check(len(shots) == 1 and shots[0][0].startswith("--- ZENOLA.EXE key end")
                       and shots[0][1][1].startswith(error),
