@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "console/fatal_error.h"
 #include "console/screen.h"
 #include "console/scripted_session.h"
 #include "console/text.h"
@@ -118,7 +119,7 @@ TEST_F(Numbers, FailuresEndTheProgramWithTheErrorReport) {
     for (const auto& c : failing_statements) {
         clear_screen();
         print_text("BEFORE");
-        EXPECT_EXIT(c.statement(), ::testing::ExitedWithCode(0), "") << c.name;
+        EXPECT_EXIT(c.statement(), ::testing::ExitedWithCode(fatal_error_status), "") << c.name;
         EXPECT_EQ(row(1), "BEFORE") << c.name;
         EXPECT_EQ(row(2), "Error " + std::to_string(c.error) + "  at pgm-ctr: " + std::to_string(c.line)) << c.name;
     }

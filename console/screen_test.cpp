@@ -1,5 +1,6 @@
 #include "console/screen.h"
 
+#include "console/fatal_error.h"
 #include "console/keyboard.h"
 #include "console/program.h"
 #include "console/scripted_session.h"
@@ -57,7 +58,7 @@ TEST_F(Screen, LocateOutsideTheScreenIsError5) {
         clear_screen();
         print_text("BEFORE");
         const int line = __LINE__ + 1;
-        EXPECT_EXIT(locate(c.row, c.column), ::testing::ExitedWithCode(0), "") << c.row << "," << c.column;
+        EXPECT_EXIT(locate(c.row, c.column), ::testing::ExitedWithCode(fatal_error_status), "") << c.row << "," << c.column;
         EXPECT_EQ(row(1), "BEFORE");
         EXPECT_EQ(row(2), "Error 5  at pgm-ctr: " + std::to_string(line)) << c.row << "," << c.column;
     }

@@ -291,17 +291,17 @@ def machine_cases(programs):
 def comspec_cases(programs):
     """A COMSPEC that would nest programs without end: the launcher itself, or a program
     that shells its own COMSPEC again. Each ends in `shell`'s error 7 on the screen (the
-    console's way for a shell that fails, exit status 0 like every error report), at once
-    and with every process gone."""
+    console's way for a shell that fails, exit status 4 like every error report; the
+    parents of a nested one carry on), at once and with every process gone."""
     cases = [
         # The launcher's first shell starts the launcher again, which refuses.
         ("the launcher itself", "ZENOLA.EXE", "ZENOLA.EXE", "x7",
-         ["ZENOLA.EXE: runs only as the first program of a session, and one is running already"]),
+         ["ZENOLA.EXE: runs only as the first program of a session, and one is running already"], 4),
         # A parent whose COMSPEC starts the parent again nests one level per start; the
         # session's first program and 7 more make 8, and the 8th's shell fails.
-        ("a program that shells itself", "TESTPARENT.EXE", "TESTPARENT.EXE", "k" * 40, []),
+        ("a program that shells itself", "TESTPARENT.EXE", "TESTPARENT.EXE", "k" * 40, [], 0),
     ]
-    for what, program, interpreter, keys, said in cases:
+    for what, program, interpreter, keys, said, status in cases:
         work = Work()
         try:
             with open(work.path("keys"), "w") as f:
@@ -315,7 +315,7 @@ def comspec_cases(programs):
             got, err, seconds, left = run(programs, {"COMSPEC": counted}, program=program, work=work)
             screen = open(work.path("screen"), encoding="utf-8").read()
             starts = len(open(work.path("starts")).read().split()) if os.path.exists(work.path("starts")) else 0
-            check(got in (0, 3) and screen.count("Error 7  at pgm-ctr:") == 1 and err.splitlines() == said,
+            check(got == status and screen.count("Error 7  at pgm-ctr:") == 1 and err.splitlines() == said,
                   "COMSPEC as %s: shell fails with error 7 (status %s, %r)" % (what, got, err))
             expected_starts = 1 if program == "ZENOLA.EXE" else 7
             check(starts == expected_starts, "COMSPEC as %s: the interpreter starts %d times (%d)"
