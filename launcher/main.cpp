@@ -78,16 +78,18 @@ Next<Launcher> prompt(Launcher& v) {
     return {&dispatch};
 }
 
-// Runs the chosen item's program, then decides what comes next. Each test is made in turn,
-// the later ones even after an earlier one has run a child.
+// Runs the chosen item's program, then goes on as the menu's rule says for the key's value.
 Next<Launcher> dispatch(Launcher& v) {
-    for (const MenuItem& item : main_menu_items) {
-        if (!item.command.empty() && Extended(v.selection_value) == item.number) shell(item.command);
-    }
-    if (returns_to_menu(v.selection_value)) return {&menu_cycle};
-    if (Extended(v.selection_value) == exit_value) {
-        clear_screen();
-        end_program();
+    const MenuStep step = menu_step(v.selection_value);
+    if (!step.command.empty()) shell(step.command);
+    switch (step.then) {
+        case MenuStep::Then::new_menu:
+            return {&menu_cycle};
+        case MenuStep::Then::exit:
+            clear_screen();
+            end_program();
+        case MenuStep::Then::warble:
+            break;
     }
     return {&warble};
 }

@@ -2,9 +2,19 @@
 
 namespace zenola::launcher {
 
-bool returns_to_menu(Single selection_value) {
+MenuStep menu_step(Single selection_value) {
+    // The single is widened exactly to compare with the item numbers and the double floor.
     const Extended value = selection_value;
-    return value < exit_value && value > menu_floor;
+    MenuStep step{{}, MenuStep::Then::warble};
+    for (const MenuItem& item : main_menu_items) {
+        if (!item.command.empty() && value == item.number) step.command = item.command;
+    }
+    if (value < exit_value && value > menu_floor) {
+        step.then = MenuStep::Then::new_menu;
+    } else if (value == exit_value) {
+        step.then = MenuStep::Then::exit;
+    }
+    return step;
 }
 
 }  // namespace zenola::launcher

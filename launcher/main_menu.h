@@ -1,5 +1,5 @@
 // The launcher's main menu: the seven items, the program each of the first six runs, and
-// which key values bring a fresh menu back.
+// what the menu does with the value of the key read.
 #pragma once
 
 #include <array>
@@ -29,8 +29,14 @@ inline constexpr Single exit_value = 7;
 // The lower bound of the values that bring the menu back, held in double precision.
 inline constexpr double menu_floor = 0.9;
 
-// A value strictly between 0.9 and 7 starts a new menu cycle (after its child, if any,
-// has run). The single is widened exactly to compare with the double.
-bool returns_to_menu(Single selection_value);
+// What the menu does with the value of the key read: first the program of the item whose
+// number the value is exactly (none for 7 and for a value that is no item's number), then a
+// new menu cycle for a value strictly between 0.9 and 7, the end at 7, or else the warble.
+struct MenuStep {
+    enum class Then { new_menu, exit, warble };
+    std::string_view command;  // empty: no program runs
+    Then then;
+};
+MenuStep menu_step(Single selection_value);
 
 }  // namespace zenola::launcher
