@@ -126,7 +126,7 @@ def main():
     parser.add_argument("--programs", required=True)
     args = parser.parse_args()
     if shutil.which("strace") is None:
-        print("SKIP: strace is not installed")
+        print("skipped: strace is not installed")
         return 77
     programs = os.path.abspath(args.programs)
     folder = tempfile.mkdtemp(prefix="zenola-frames-")

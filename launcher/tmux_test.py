@@ -196,8 +196,7 @@ def killed_in_line_input(build, folder):
     """The satellite tool killed while it shows the typing cursor of a question: the menu
     comes back, with the cursor hidden again."""
     programs = os.path.join(build, "programs")
-    if not os.access(os.path.join(programs, "ORBENTA.EXE"), os.X_OK):
-        print("skip the satellite tool killed in a question: ORBENTA.EXE is not built")
+    if not check(os.access(os.path.join(programs, "ORBENTA.EXE"), os.X_OK), "the satellite tool is built"):
         return
     pane = Pane(folder)
     try:
@@ -250,8 +249,7 @@ def signal_during_child(build, folder, signal_number):
 
 def keys_typed_ahead(build, folder):
     programs = os.path.join(build, "programs")
-    if not os.access(os.path.join(programs, "ORBENTA.EXE"), os.X_OK):
-        print("skip the keys typed ahead to the satellite tool: ORBENTA.EXE is not built")
+    if not check(os.access(os.path.join(programs, "ORBENTA.EXE"), os.X_OK), "the satellite tool is built"):
         return
     pane = Pane(folder)
     try:
@@ -476,7 +474,7 @@ def main():
     parser.add_argument("--build", required=True)
     args = parser.parse_args()
     if shutil.which("tmux") is None:
-        print("tmux is not installed: skipped")
+        print("skipped: tmux is not installed")
         return 77
     root, build = os.path.abspath(args.root), os.path.abspath(args.build)
     for case in (lambda f: run_zenola(root, build, f), lambda f: killed_child(build, f),

@@ -166,8 +166,7 @@ def latin1_locale(folder):
 
 def latin1_case(pane):
     locales = latin1_locale(pane.folder)
-    if locales is None:
-        print("skip the ISO-8859-1 locale: localedef or the en_US locale source is missing")
+    if not check(locales is not None, "an ISO-8859-1 locale can be made (localedef, the locales package)"):
         return
     pane.record(os.path.join(pane.folder, "latin1.bytes"))
     environment = "LOCPATH=%s LC_ALL=en_US.ISO-8859-1" % locales
@@ -435,7 +434,7 @@ def main():
     parser.add_argument("--programs", required=True)
     args = parser.parse_args()
     if shutil.which("tmux") is None:
-        print("SKIP: tmux is not installed")
+        print("skipped: tmux is not installed")
         return 77
     programs = os.path.abspath(args.programs)
     cases = [keys_case, c_locale_case, latin1_case, refused_terminal_case, no_alternate_screen_case, resize_case,

@@ -36,8 +36,9 @@ def check(ok, what, detail=""):
 
 
 def skip(why):
-    print("SKIP:", why)
-    return 0
+    """Ends a run that cannot print here: one line of why, and the status ctest counts as a skip."""
+    print("skipped:", why)
+    return 77
 
 
 def program(name):

@@ -59,8 +59,8 @@ def main():
     parser.add_argument("--programs", required=True)
     args = parser.parse_args()
     if shutil.which("tmux") is None:
-        print("SKIP: tmux is not installed")
-        return 0
+        print("skipped: tmux is not installed")
+        return 77
     failures = []
     work = tempfile.mkdtemp(prefix="zenola-terminal-sound-")
     try:

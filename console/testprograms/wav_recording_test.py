@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The recording a scripted run makes when ZENOLA_SOUND names a .wav file: TESTSOUND.EXE's
 tones of 0.2, 0.01 and 1 clock tick at 570 Hz, read back as sox reads the file (format and
-sample count, when sox is installed) and measured here: each tone starts on its fine tick and
+sample count) and measured here: each tone starts on its fine tick and
 lasts its fine ticks to the sample, the whole plays at 1193182/2093 Hz to within 1 Hz, and the
 start-up fine tick before the first tone is silence."""
 import argparse, os, shutil, struct, subprocess, sys, tempfile
@@ -46,7 +46,7 @@ def main():
             if info != want:
                 failures.append("sox reads the file as %r, not %r" % (info, want))
         else:
-            print("sox not installed: format checked here only")
+            failures.append("sox is not installed (the test group): the file is not read back as other programs read it")
         silent_until = fine_tick_frame(2)
         if any(samples[:silent_until]):
             failures.append("sound before the first tone's fine tick")

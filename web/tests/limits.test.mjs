@@ -8,9 +8,8 @@ import { mkdtempSync, writeFileSync, chmodSync, readFileSync, readlinkSync } fro
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { randomBytes } from 'node:crypto';
-import { missing, startServer, launchBrowser, waitForScreen, sessionProcesses, sleep } from './browser.mjs';
+import { startServer, launchBrowser, waitForScreen, sessionProcesses, sleep } from './browser.mjs';
 
-const why = (await missing()) || false;  // a reason to skip, or false
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
 
@@ -44,7 +43,7 @@ function rssKb(pid) {
   return Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
 }
 
-test('beyond the cap on sessions a tab is told why; a stale session id gets a new session', { skip: why }, async () => {
+test('beyond the cap on sessions a tab is told why; a stale session id gets a new session', async () => {
   const server = await withServer(['--sessions', '1']);
   const browser = await withBrowser();
   const first = await browser.newContext();
@@ -71,7 +70,7 @@ test('beyond the cap on sessions a tab is told why; a stale session id gets a ne
   assert.notEqual(await third.evaluate(() => sessionStorage.getItem('zenola.session')), '0123456789abcdef0123456789abcdef');
 });
 
-test('nothing of the request reaches a program\'s arguments, environment or folder', { skip: why }, async () => {
+test('nothing of the request reaches a program\'s arguments, environment or folder', async () => {
   const server = await withServer();
   await upgradeAndStall(server, '&s=../../../tmp&x=$(id)');
   let launcher;
@@ -93,7 +92,7 @@ test('nothing of the request reaches a program\'s arguments, environment or fold
   assert.ok(environ.includes('ZENOLA_TONES=3'));
 });
 
-test('a connection that never finishes its request is closed by the handshake timeout', { skip: why }, async () => {
+test('a connection that never finishes its request is closed by the handshake timeout', async () => {
   const server = await withServer();
   const started = Date.now();
   const closed = await new Promise((resolve) => {
@@ -106,7 +105,7 @@ test('a connection that never finishes its request is closed by the handshake ti
   assert.ok(closed >= 9000 && closed < 14000, `closed after ${closed} ms`);
 });
 
-test('a flooding session whose page does not read is held back: the server\'s memory stays small and other sessions go on', { skip: why }, async () => {
+test('a flooding session whose page does not read is held back: the server\'s memory stays small and other sessions go on', async () => {
   // A stand-in launcher that writes without end, as a runaway program would.
   const programs = mkdtempSync(path.join(tmpdir(), 'zenola-flood-'));
   writeFileSync(path.join(programs, 'ZENOLA.EXE'), '#!/bin/sh\nexec yes "flooding the terminal with a line that never ends"\n');

@@ -5,16 +5,14 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync, existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { missing, startServer, launchBrowser, waitForScreen, sleep } from './browser.mjs';
+import { startServer, launchBrowser, waitForScreen, sleep } from './browser.mjs';
 
-const why = (await missing()) || false;  // a reason to skip, or false
 const here = path.dirname(fileURLToPath(import.meta.url));
 const golden = path.join(here, '../../satellite/e2e/angles-ku-band-printer');
 let server;
 let browser;
 
 before(async () => {
-  if (why) return;
   server = await startServer(['--reattach-seconds', '2']);
   browser = await launchBrowser();
 });
@@ -41,7 +39,7 @@ async function printLookAngles(page) {
   await page.waitForSelector('#reports li', { timeout: 10000 });
 }
 
-test('a look-angle report downloads as printed and as text, and prints', { skip: why }, async () => {
+test('a look-angle report downloads as printed and as text, and prints', async () => {
   const context = await browser.newContext({ acceptDownloads: true });
   const page = await context.newPage();
   await printLookAngles(page);
@@ -74,7 +72,7 @@ test('a look-angle report downloads as printed and as text, and prints', { skip:
   await context.close();
 });
 
-test('a report not downloaded is kept when its tab closes', { skip: why }, async () => {
+test('a report not downloaded is kept when its tab closes', async () => {
   const page = await browser.newPage();
   await printLookAngles(page);
   await page.close();
@@ -88,7 +86,7 @@ test('a report not downloaded is kept when its tab closes', { skip: why }, async
   assert.match(server.stderr(), /not downloaded; it is kept in .*unprinted/);
 });
 
-test('a report name is shown as the characters it is, never as markup', { skip: why }, async () => {
+test('a report name is shown as the characters it is, never as markup', async () => {
   const page = await browser.newPage();
   await page.goto(`${server.origin}/`);
   const name = '<img src=x onerror="window.pwned=1">Report <b>1</b>';

@@ -5,12 +5,11 @@ import assert from 'node:assert/strict';
 import http from 'node:http';
 import net from 'node:net';
 import { randomBytes } from 'node:crypto';
-import { missing, startServer, launchBrowser, sleep } from './browser.mjs';
+import { startServer, launchBrowser, sleep } from './browser.mjs';
 
-const why = (await missing()) || false;  // a reason to skip, or false
 let server;
 
-before(async () => { if (!why) server = await startServer(); });
+before(async () => { server = await startServer(); });
 after(async () => { if (server) await server.stop(); });
 
 function request(path, headers = {}) {
@@ -35,7 +34,7 @@ function upgrade(path, headers = {}) {
 
 const ours = () => ({ Host: `127.0.0.1:${server.port}`, Origin: server.origin });
 
-test('the server listens on the loopback only', { skip: why }, async () => {
+test('the server listens on the loopback only', async () => {
   const other = (await import('node:os')).networkInterfaces();
   const outside = Object.values(other).flat().filter((a) => !a.internal && a.family === 'IPv4');
   for (const address of outside) {
@@ -48,7 +47,7 @@ test('the server listens on the loopback only', { skip: why }, async () => {
   assert.equal(res.status, 200);
 });
 
-test('every response carries the strict headers', { skip: why }, async () => {
+test('every response carries the strict headers', async () => {
   for (const path of ['/', '/page.js', '/nothing-here']) {
     const res = await request(path, { Host: `localhost:${server.port}` });
     const csp = res.headers['content-security-policy'];
@@ -61,7 +60,7 @@ test('every response carries the strict headers', { skip: why }, async () => {
   }
 });
 
-test('a foreign Host is refused on every request (DNS rebinding)', { skip: why }, async () => {
+test('a foreign Host is refused on every request (DNS rebinding)', async () => {
   for (const host of ['evil.example', `evil.example:${server.port}`, `127.0.0.1:${server.port + 1}`]) {
     assert.equal((await request('/', { Host: host })).status, 403, host);
     assert.equal((await upgrade(`/session?k=${server.token}`, { Host: host, Origin: server.origin })).status, 403, host);
@@ -71,7 +70,7 @@ test('a foreign Host is refused on every request (DNS rebinding)', { skip: why }
   }
 });
 
-test('the upgrade wants our Origin exactly', { skip: why }, async () => {
+test('the upgrade wants our Origin exactly', async () => {
   for (const origin of [`http://127.0.0.1:${server.port + 1}`, 'http://evil.example', 'null', `https://127.0.0.1:${server.port}`]) {
     const res = await upgrade(`/session?k=${server.token}`, { ...ours(), Origin: origin });
     assert.equal(res.status, 403, origin);
@@ -80,7 +79,7 @@ test('the upgrade wants our Origin exactly', { skip: why }, async () => {
   assert.equal(none.status, 403, 'no Origin');
 });
 
-test('no token, no session and no report', { skip: why }, async () => {
+test('no token, no session and no report', async () => {
   const wrong = server.token.slice(0, -1) + (server.token.endsWith('A') ? 'B' : 'A');
   for (const path of ['/session', '/session?k=', `/session?k=${wrong}`, `/session?k=${server.token}x`]) {
     const res = await upgrade(path, ours());
@@ -97,7 +96,7 @@ test('no token, no session and no report', { skip: why }, async () => {
   assert.equal(res.status, 101);
 });
 
-test('a page on another local port cannot open a session', { skip: why }, async () => {
+test('a page on another local port cannot open a session', async () => {
   // The attacker's page knows the token even, and still fails: the origin is not ours.
   const evil = http.createServer((req, res) => {
     res.setHeader('Content-Type', 'text/html');
@@ -120,7 +119,7 @@ test('a page on another local port cannot open a session', { skip: why }, async 
   }
 });
 
-test('a malformed or oversized frame closes that connection only', { skip: why }, async () => {
+test('a malformed or oversized frame closes that connection only', async () => {
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage();

@@ -2,14 +2,12 @@
 // session, a reload finds its session again, a closed tab leaves no program behind.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { missing, startServer, launchBrowser, waitForScreen, screenText, sessionProcesses, sleep } from './browser.mjs';
+import { startServer, launchBrowser, waitForScreen, screenText, sessionProcesses, sleep } from './browser.mjs';
 
-const why = (await missing()) || false;  // a reason to skip, or false
 let server;
 let browser;
 
 before(async () => {
-  if (why) return;
   // Started in the C locale: the page's terminal is UTF-8 whatever the server's locale is.
   server = await startServer(['--reattach-seconds', '3'], { LANG: 'C', LC_ALL: 'C' });
   browser = await launchBrowser();
@@ -31,7 +29,7 @@ async function toMainMenu(page) {
   await waitForScreen(page, 'ENTER  YOUR  SELECTION');
 }
 
-test('the title, then the main menu, and the key left the address bar', { skip: why }, async () => {
+test('the title, then the main menu, and the key left the address bar', async () => {
   const page = await openSuite();
   assert.equal(new URL(page.url()).hash, '');
   assert.match(await screenText(page), /╔═+╗/);
@@ -43,7 +41,7 @@ test('the title, then the main menu, and the key left the address bar', { skip: 
   await page.close();
 });
 
-test('a wrong key at the menu: its 42 tones arrive back to back with their lengths', { skip: why }, async () => {
+test('a wrong key at the menu: its 42 tones arrive back to back with their lengths', async () => {
   const page = await openSuite();
   await toMainMenu(page);
   // Headless chromium runs with the autoplay policy lifted, so "Sound on" needs no gesture.
@@ -62,7 +60,7 @@ test('a wrong key at the menu: its 42 tones arrive back to back with their lengt
   await page.close();
 });
 
-test('tones before "Sound on" are dropped, not queued', { skip: why }, async () => {
+test('tones before "Sound on" are dropped, not queued', async () => {
   const page = await openSuite();
   await toMainMenu(page);
   await page.keyboard.press('9');
@@ -74,7 +72,7 @@ test('tones before "Sound on" are dropped, not queued', { skip: why }, async () 
   await page.close();
 });
 
-test('two tabs are two sessions with screens of their own', { skip: why }, async () => {
+test('two tabs are two sessions with screens of their own', async () => {
   const context = await browser.newContext();
   const first = await openSuite(context);
   const second = await openSuite(context);
@@ -89,7 +87,7 @@ test('two tabs are two sessions with screens of their own', { skip: why }, async
   await context.close();
 });
 
-test('a reload finds its session again, whole screen redrawn', { skip: why }, async () => {
+test('a reload finds its session again, whole screen redrawn', async () => {
   const page = await openSuite();
   await toMainMenu(page);
   await page.keyboard.press('3');
@@ -105,7 +103,7 @@ test('a reload finds its session again, whole screen redrawn', { skip: why }, as
   await page.close();
 });
 
-test('a closed tab leaves no program running once its session gives up waiting', { skip: why }, async () => {
+test('a closed tab leaves no program running once its session gives up waiting', async () => {
   const page = await openSuite();
   await toMainMenu(page);
   await page.keyboard.press('3');
@@ -125,7 +123,7 @@ test('a closed tab leaves no program running once its session gives up waiting',
   assert.deepEqual(left, []);
 });
 
-test('function keys, Esc and the Ctrl+Break button reach the program', { skip: why }, async () => {
+test('function keys, Esc and the Ctrl+Break button reach the program', async () => {
   const page = await openSuite();
   await toMainMenu(page);
   // At the main menu every other key warbles and shows the prompt again: the menu stays.
@@ -142,7 +140,7 @@ test('function keys, Esc and the Ctrl+Break button reach the program', { skip: w
   await page.close();
 });
 
-test('Ctrl+C ends the server and every session with it', { skip: why }, async () => {
+test('Ctrl+C ends the server and every session with it', async () => {
   const own = await startServer();
   const page = await browser.newPage();
   await page.goto(own.address);
@@ -162,7 +160,7 @@ test('Ctrl+C ends the server and every session with it', { skip: why }, async ()
   await page.close();
 });
 
-test('the 80 x 25 grid is scaled to the window by its font, never given more columns', { skip: why }, async () => {
+test('the 80 x 25 grid is scaled to the window by its font, never given more columns', async () => {
   const sizes = [];
   for (const viewport of [{ width: 800, height: 500 }, { width: 1600, height: 1000 }]) {
     const page = await browser.newPage({ viewport });
@@ -185,7 +183,7 @@ test('the 80 x 25 grid is scaled to the window by its font, never given more col
   assert.ok(sizes[1].width > 1.6 * sizes[0].width, 'a window twice as large, a screen about twice as large');
 });
 
-test('a session opened in a second tab moves there, and the first tab is told so', { skip: why }, async () => {
+test('a session opened in a second tab moves there, and the first tab is told so', async () => {
   const first = await openSuite();
   const id = await first.evaluate(() => sessionStorage.getItem('zenola.session'));
   const second = await browser.newPage();
