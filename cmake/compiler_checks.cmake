@@ -18,17 +18,6 @@ if(NOT ZENOLA_LONG_DOUBLE_IS_X87)
   message(FATAL_ERROR " long double is not the x87 80-bit extended format here, so every number the programs show would differ: ZENOLA builds for x86-64, without -mlong-double-64 or -mlong-double-128")
 endif()
 
-# clang 14 with GCC 12's library has no std::source_location: a stand-in is forced into
-# every file.
-unset(ZENOLA_HAS_SOURCE_LOCATION CACHE)
-check_cxx_source_compiles([[
-#include <source_location>
-int main() { return static_cast<int>(std::source_location::current().line()); }
-]] ZENOLA_HAS_SOURCE_LOCATION)
-if(NOT ZENOLA_HAS_SOURCE_LOCATION)
-  add_compile_options(-include ${CMAKE_CURRENT_LIST_DIR}/source_location_for_clang14.h)
-endif()
-
 # Warnings are errors where a developer asks for it (./run-tests and CI do), never in a
 # user's or a packager's build, where a new compiler's new warning must not stop it.
 option(ZENOLA_WARNINGS_AS_ERRORS "Stop the build at any compiler warning" OFF)

@@ -31,14 +31,14 @@ void report_piece(platform::Machine& m, const std::string& text) {
 
 }  // namespace
 
-void fatal_error(int number, std::source_location where) {
+void fatal_error(int number, ErrorPlace place) {
     static bool reporting = false;
     if (reporting) platform::exit_process(fatal_error_status);  // a fault while ending: no second report
     reporting = true;
     auto& m = platform::machine();
     output::line_end(m);
     const std::string pieces[] = {"Error", whole_number_text(number), " at pgm-ctr:",
-                                  whole_number_text(static_cast<long>(where.line()))};
+                                  whole_number_text(static_cast<long>(place))};
     std::string report;
     for (const std::string& piece : pieces) {
         report_piece(m, piece);

@@ -1,8 +1,9 @@
 // The one way a console error ends a program: on a new line "Error", the number,
-// " at pgm-ctr:" and the statement's identifier, then the steps of end_program.
+// " at pgm-ctr:" and the number of the place where it was found, then the steps of
+// end_program.
 #pragma once
 
-#include <source_location>
+#include "console/error_place.h"
 
 namespace zenola {
 
@@ -28,8 +29,6 @@ inline constexpr int path_not_found = 76;
 // lost its output), 2 (a wrong argument or key script) and 3 (a key script used up).
 inline constexpr int fatal_error_status = 4;
 
-// The statement identifier is the line of the call site in the program's source, so it
-// is stable from run to run and names the statement a developer would look at.
-[[noreturn]] void fatal_error(int number, std::source_location where = std::source_location::current());
+[[noreturn]] void fatal_error(int number, ErrorPlace place);
 
 }  // namespace zenola

@@ -1,5 +1,5 @@
 // The number operations of the console: each applies its rule and turns a rule's error
-// into the fatal error report at the caller's statement.
+// into the fatal error report at the operation's place.
 #include "console/numbers.h"
 
 #include <cfenv>
@@ -16,14 +16,14 @@ namespace zenola {
 namespace {
 
 template <typename T>
-T value_or_fail(Checked<T> outcome, std::source_location where) {
-    if (!outcome.ok()) fatal_error(outcome.error(), where);
+T value_or_fail(Checked<T> outcome, ErrorPlace place) {
+    if (!outcome.ok()) fatal_error(outcome.error(), place);
     return std::move(outcome).value();
 }
 
 }  // namespace
 
-Single store(Extended value, std::source_location where) {
+Single store(Extended value) {
     // A plain "/" by zero or an overflow on the way leaves its mark in the floating-point
     // flags, which name the error of a result that is not finite. A store ends the
     // statement, so the flags are cleared here and an old fault cannot name a later one.
@@ -32,45 +32,45 @@ Single store(Extended value, std::source_location where) {
     const ArithmeticFault fault = (raised & FE_DIVBYZERO) != 0 ? ArithmeticFault::division_by_zero
                                   : (raised & FE_OVERFLOW) != 0 ? ArithmeticFault::overflow
                                                                 : ArithmeticFault::none;
-    return value_or_fail(single_of(value, fault), where);
+    return value_or_fail(single_of(value, fault), ErrorPlace::store);
 }
 
-Extended divide(Extended a, Extended b, std::source_location where) {
-    return value_or_fail(quotient_of(a, b), where);
+Extended divide(Extended a, Extended b) {
+    return value_or_fail(quotient_of(a, b), ErrorPlace::divide);
 }
 
-std::string free_format(Extended x, std::source_location where) {
-    return value_or_fail(free_format_text(x), where);
+std::string free_format(Extended x, ErrorPlace place) {
+    return value_or_fail(free_format_text(x), place);
 }
 
-void print_number(Extended x, std::source_location where) {
+void print_number(Extended x) {
     examine_break_flag();
-    print_text(free_format(x, where));
+    print_text(free_format(x, ErrorPlace::print_number));
 }
 
-std::string number_string(Extended x, std::source_location where) {
-    std::string text = free_format(x, where);
+std::string number_string(Extended x) {
+    std::string text = free_format(x, ErrorPlace::number_string);
     text.pop_back();
     return text;
 }
 
 Extended floor_int(Extended x) { return std::trunc(x); }
 
-Integer16 round_to_integer(Extended x, std::source_location where) {
-    return value_or_fail(integer16_of(x), where);
+Integer16 round_to_integer(Extended x) {
+    return value_or_fail(integer16_of(x), ErrorPlace::round_to_integer);
 }
 
-Extended power(Extended base, Extended exponent, std::source_location where) {
-    return value_or_fail(power_of(base, exponent), where);
+Extended power(Extended base, Extended exponent) {
+    return value_or_fail(power_of(base, exponent), ErrorPlace::power);
 }
 
-std::string picture_text(std::string_view format, Extended x, std::source_location where) {
+std::string picture_text(std::string_view format, Extended x, ErrorPlace place) {
     PictureFormat picture(format);
-    return value_or_fail(picture.next_piece(x), where);
+    return value_or_fail(picture.next_piece(x), place);
 }
 
-void print_using(std::string_view format, Extended x, std::source_location where) {
-    print_text(picture_text(format, x, where));
+void print_using(std::string_view format, Extended x) {
+    print_text(picture_text(format, x, ErrorPlace::print_using));
 }
 
 }  // namespace zenola

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
+
+#include "console/error_place.h"
 
 namespace zenola {
 
@@ -20,31 +21,30 @@ using Integer16 = std::int16_t;
 // that is infinite or not a number because a division by zero (a plain "/") made it is
 // error 11, because an extended overflow made it error 6. Programs divide with `divide`,
 // which also makes 0/0 error 11.
-Single store(Extended value, std::source_location where = std::source_location::current());
+Single store(Extended value);
 
 // a / b in extended precision; a zero divisor (0/0 included) is error 11.
-Extended divide(Extended a, Extended b, std::source_location where = std::source_location::current());
+Extended divide(Extended a, Extended b);
 
 // The free-format text: sign place, up to 16 significant digits, one trailing blank.
-// An infinite or undefined value is error 6.
-std::string free_format(Extended x, std::source_location where = std::source_location::current());
+// An infinite or undefined value is error 6, at `place`: the operation showing the number.
+std::string free_format(Extended x, ErrorPlace place = ErrorPlace::free_format);
 
-void print_number(Extended x, std::source_location where = std::source_location::current());
-std::string number_string(Extended x, std::source_location where = std::source_location::current());
+void print_number(Extended x);
+std::string number_string(Extended x);
 
 // The number at the start of `text`; 0 when there is none. Never fails.
 Extended value_of(std::string_view text);
 
 Extended floor_int(Extended x);  // the whole part, cut toward zero
-Integer16 round_to_integer(Extended x, std::source_location where = std::source_location::current());
-Extended power(Extended base, Extended exponent, std::source_location where = std::source_location::current());
+Integer16 round_to_integer(Extended x);
+Extended power(Extended base, Extended exponent);
 
 // Prints x through a picture format such as "###.## INCHES" (one number per statement).
-void print_using(std::string_view format, Extended x,
-                 std::source_location where = std::source_location::current());
+void print_using(std::string_view format, Extended x);
 
-// The piece of text print_using / printer_using hand on for one number.
-std::string picture_text(std::string_view format, Extended x,
-                         std::source_location where = std::source_location::current());
+// The piece of text print_using / printer_using hand on for one number; its error is at
+// `place`, the operation showing the number.
+std::string picture_text(std::string_view format, Extended x, ErrorPlace place = ErrorPlace::picture_text);
 
 }  // namespace zenola

@@ -78,40 +78,39 @@ TEST_F(Numbers, StoreAndFloor) {
     EXPECT_EQ(round_to_integer(32767.4L), 32767);
 }
 
-// A case of a failing statement: the statement, the error it must report, and the
-// line it stands on (the statement identifier of the report).
+// A case of a failing statement: the statement, the error it must report, and the place
+// number of the operation that finds it (the report's pgm-ctr).
 struct FailingStatement {
     const char* name;
     std::function<void()> statement;
     int error;
-    int line;
+    int place;
 };
 
 volatile Extended zero = 0;  // kept out of the compiler's reach, so the division happens
 volatile Extended huge = 1e4000L;
 
-// Each statement's call stands on the line recorded with it.
 const FailingStatement failing_statements[] = {
-    {"store beyond a single", [] { store(value_of("1E39")); }, 6, __LINE__},
-    {"store of -1E39", [] { store(value_of("-1E39")); }, 6, __LINE__},
-    {"store of an extended overflow", [] { store(huge * huge); }, 6, __LINE__},
-    {"store after a plain division by zero", [] { store(1 / zero); }, 11, __LINE__},
-    {"store of not a number", [] { store(std::sqrt(-1 - zero)); }, 5, __LINE__},
-    {"divide by zero", [] { divide(1, zero); }, 11, __LINE__},
-    {"divide zero by zero", [] { divide(0, zero); }, 11, __LINE__},
-    {"round_to_integer of 40000", [] { round_to_integer(40000); }, 6, __LINE__},
-    {"round_to_integer of -32768.6", [] { round_to_integer(-32768.6L); }, 6, __LINE__},
-    {"power with a fraction exponent", [] { power(-8, 0.5L); }, 5, __LINE__},
-    {"power of zero to -1", [] { power(0, -1); }, 11, __LINE__},
-    {"left_string with -1", [] { left_string("ABC", -1); }, 5, __LINE__},
-    {"char_string of 256", [] { char_string(256); }, 5, __LINE__},
-    {"char_string of -1", [] { char_string(-1); }, 5, __LINE__},
-    {"print_number of infinity", [] { print_number(huge * huge); }, 6, __LINE__},
-    {"number_string of not a number", [] { number_string(std::numeric_limits<Extended>::quiet_NaN()); }, 6, __LINE__},
-    {"print_using with \"!\"", [] { print_using("!###", 1); }, 13, __LINE__},
-    {"print_using with 256 characters", [] { print_using(std::string(256, '#'), 1); }, 5, __LINE__},
-    {"print_using without a field", [] { print_using("INCHES", 1); }, 5, __LINE__},
-    {"picture_text of infinity", [] { picture_text("###.##", huge * huge); }, 6, __LINE__},
+    {"store beyond a single", [] { store(value_of("1E39")); }, 6, 210},
+    {"store of -1E39", [] { store(value_of("-1E39")); }, 6, 210},
+    {"store of an extended overflow", [] { store(huge * huge); }, 6, 210},
+    {"store after a plain division by zero", [] { store(1 / zero); }, 11, 210},
+    {"store of not a number", [] { store(std::sqrt(-1 - zero)); }, 5, 210},
+    {"divide by zero", [] { divide(1, zero); }, 11, 220},
+    {"divide zero by zero", [] { divide(0, zero); }, 11, 220},
+    {"round_to_integer of 40000", [] { round_to_integer(40000); }, 6, 260},
+    {"round_to_integer of -32768.6", [] { round_to_integer(-32768.6L); }, 6, 260},
+    {"power with a fraction exponent", [] { power(-8, 0.5L); }, 5, 270},
+    {"power of zero to -1", [] { power(0, -1); }, 11, 270},
+    {"left_string with -1", [] { left_string("ABC", -1); }, 5, 320},
+    {"char_string of 256", [] { char_string(256); }, 5, 310},
+    {"char_string of -1", [] { char_string(-1); }, 5, 310},
+    {"print_number of infinity", [] { print_number(huge * huge); }, 6, 240},
+    {"number_string of not a number", [] { number_string(std::numeric_limits<Extended>::quiet_NaN()); }, 6, 250},
+    {"print_using with \"!\"", [] { print_using("!###", 1); }, 13, 290},
+    {"print_using with 256 characters", [] { print_using(std::string(256, '#'), 1); }, 5, 290},
+    {"print_using without a field", [] { print_using("INCHES", 1); }, 5, 290},
+    {"picture_text of infinity", [] { picture_text("###.##", huge * huge); }, 6, 280},
 };
 
 TEST_F(Numbers, FailuresEndTheProgramWithTheErrorReport) {
@@ -121,7 +120,7 @@ TEST_F(Numbers, FailuresEndTheProgramWithTheErrorReport) {
         print_text("BEFORE");
         EXPECT_EXIT(c.statement(), ::testing::ExitedWithCode(fatal_error_status), "") << c.name;
         EXPECT_EQ(row(1), "BEFORE") << c.name;
-        EXPECT_EQ(row(2), "Error " + std::to_string(c.error) + "  at pgm-ctr: " + std::to_string(c.line)) << c.name;
+        EXPECT_EQ(row(2), "Error " + std::to_string(c.error) + "  at pgm-ctr: " + std::to_string(c.place)) << c.name;
     }
 }
 

@@ -15,37 +15,37 @@ namespace {
 PrinterColumn printer_line;  // column 0 when the program starts
 
 // The printer takes bytes in pieces (a few kilobytes, or what is held when the program
-// waits for a key), so a fault may show some statements after the one whose byte was
-// refused. Each statement's last byte is remembered until the printer has taken it, and a
-// fault is reported at the statement that sent the byte refused, as when every byte went
-// out at once.
-struct SentStatement {
-    std::uint64_t end;  // offset in the job just past the statement's last byte
-    std::source_location where;
+// waits for a key), so a fault may show some operations after the one whose byte was
+// refused. Each operation's last byte is remembered until the printer has taken it, and a
+// fault is reported at the place of the operation that sent the byte refused, as when every
+// byte went out at once.
+struct SentOperation {
+    std::uint64_t end;  // offset in the job just past the operation's last byte
+    ErrorPlace place;
 };
-std::deque<SentStatement> not_yet_taken;
+std::deque<SentOperation> not_yet_taken;
 std::uint64_t job_length = 0;
 
-void report_fault(const platform::PrinterOutcome& outcome, std::source_location where);
+void report_fault(const platform::PrinterOutcome& outcome, ErrorPlace place);
 
 // Before the program waits for a key, the printer gets what is held.
 void hand_on_held_bytes() {
     if (not_yet_taken.empty()) return;
-    report_fault(platform::printer_flush(), not_yet_taken.back().where);
+    report_fault(platform::printer_flush(), not_yet_taken.back().place);
 }
 
-void send(const std::string& bytes, std::source_location where) {
+void send(const std::string& bytes, ErrorPlace place) {
     if (bytes.empty()) return;
     if (job_length == 0) platform::at_key_wait(hand_on_held_bytes);
     job_length += bytes.size();
-    not_yet_taken.push_back({job_length, where});
-    report_fault(platform::printer_send(bytes), where);
+    not_yet_taken.push_back({job_length, place});
+    report_fault(platform::printer_send(bytes), place);
 }
 
-void report_fault(const platform::PrinterOutcome& outcome, std::source_location where) {
+void report_fault(const platform::PrinterOutcome& outcome, ErrorPlace place) {
     while (!not_yet_taken.empty() && not_yet_taken.front().end <= outcome.taken) not_yet_taken.pop_front();
     if (outcome.status == platform::PrinterStatus::ready) return;
-    const std::source_location refused = not_yet_taken.empty() ? where : not_yet_taken.front().where;
+    const ErrorPlace refused = not_yet_taken.empty() ? place : not_yet_taken.front().place;
     switch (outcome.status) {
         case platform::PrinterStatus::ready: return;
         case platform::PrinterStatus::out_of_paper: fatal_error(error::out_of_paper, refused);
@@ -56,23 +56,23 @@ void report_fault(const platform::PrinterOutcome& outcome, std::source_location 
 
 }  // namespace
 
-void printer_text(std::string_view text, std::source_location where) {
+void printer_text(std::string_view text) {
     examine_break_flag();
-    send(printer_line.text(text), where);
+    send(printer_line.text(text), ErrorPlace::printer_text);
 }
 
-void printer_number(Extended x, std::source_location where) {
+void printer_number(Extended x) {
     examine_break_flag();
-    send(printer_line.text(free_format(x, where)), where);
+    send(printer_line.text(free_format(x, ErrorPlace::printer_number)), ErrorPlace::printer_number);
 }
 
-void printer_newline(std::source_location where) { send(printer_line.line_end(), where); }
+void printer_newline() { send(printer_line.line_end(), ErrorPlace::printer_newline); }
 
-void printer_zone(std::source_location where) { send(printer_line.zone(), where); }
+void printer_zone() { send(printer_line.zone(), ErrorPlace::printer_zone); }
 
-void printer_using(std::string_view format, Extended x, std::source_location where) {
+void printer_using(std::string_view format, Extended x) {
     examine_break_flag();
-    send(printer_line.text(picture_text(format, x, where)), where);
+    send(printer_line.text(picture_text(format, x, ErrorPlace::printer_using)), ErrorPlace::printer_using);
 }
 
 }  // namespace zenola

@@ -72,9 +72,9 @@ void start_program(std::string_view name, platform::SessionRole role) {
 
 void register_variables(std::function<void()> reset) { reset_variables = std::move(reset); }
 
-void shell(std::string_view command, std::source_location where) {
+void shell(std::string_view command) {
     const auto interpreter = command_interpreter();
-    if (!interpreter) fatal_error(error::illegal_function_call, where);
+    if (!interpreter) fatal_error(error::illegal_function_call, ErrorPlace::shell_without_interpreter);
     std::vector<std::string> arguments;
     if (!command.empty()) arguments.push_back("/C " + std::string(command.substr(0, 255)));
 
@@ -87,7 +87,7 @@ void shell(std::string_view command, std::source_location where) {
     // A Ctrl+Break the child saw but never acted on was the child's, and ends with it.
     m.break_flag = own_break;
     platform::present();
-    if (start_errno != 0) fatal_error(start_failure_error(start_errno, *interpreter), where);
+    if (start_errno != 0) fatal_error(start_failure_error(start_errno, *interpreter), ErrorPlace::shell_start);
 }
 
 void clear_variables() {

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <string_view>
 
 #include "platform/session.h"
@@ -20,7 +19,7 @@ void register_variables(std::function<void()> reset);
 
 // Runs `command` through the command interpreter named by COMSPEC and returns when it
 // has ended. Error 5 without COMSPEC; a failed start gives the error of its reason.
-void shell(std::string_view command, std::source_location where = std::source_location::current());
+void shell(std::string_view command);
 
 // Examines the break flag, then resets every registered variable and stops the speaker.
 void clear_variables();

@@ -20,10 +20,10 @@ void clear_screen() {
     platform::present();
 }
 
-void locate(std::optional<Integer16> row, std::optional<Integer16> column, std::source_location where) {
-    if (row && (*row < 1 || *row > platform::screen_rows)) fatal_error(error::illegal_function_call, where);
+void locate(std::optional<Integer16> row, std::optional<Integer16> column) {
+    if (row && (*row < 1 || *row > platform::screen_rows)) fatal_error(error::illegal_function_call, ErrorPlace::locate_row);
     if (column && (*column < 1 || *column > platform::screen_columns)) {
-        fatal_error(error::illegal_function_call, where);
+        fatal_error(error::illegal_function_call, ErrorPlace::locate_column);
     }
     auto& cursor = screen_machine().cursor;
     if (row) cursor.row = static_cast<std::uint8_t>(*row);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <source_location>
 #include <string_view>
 
 #include "console/numbers.h"
@@ -13,8 +12,7 @@ namespace zenola {
 void clear_screen();
 // An omitted coordinate keeps its current value; a row outside 1-25 or a column outside
 // 1-80 is error 5.
-void locate(std::optional<Integer16> row, std::optional<Integer16> column = std::nullopt,
-            std::source_location where = std::source_location::current());
+void locate(std::optional<Integer16> row, std::optional<Integer16> column = std::nullopt);
 void print_text(std::string_view text);
 void print_newline();
 void print_zone();

@@ -53,14 +53,16 @@ TEST_F(Screen, LocateWithAColumnCancelsAHeldScroll) {
 TEST_F(Screen, LocateOutsideTheScreenIsError5) {
     struct Case {
         Integer16 row, column;
-    } cases[] = {{26, 1}, {0, 5}, {1, 81}, {1, 0}, {-1, 1}, {256, 1}};
+        const char* report;  // a row is checked first, at place 110; a column at 120
+    } cases[] = {{26, 1, "Error 5  at pgm-ctr: 110"}, {0, 5, "Error 5  at pgm-ctr: 110"},
+                 {1, 81, "Error 5  at pgm-ctr: 120"}, {1, 0, "Error 5  at pgm-ctr: 120"},
+                 {-1, 1, "Error 5  at pgm-ctr: 110"}, {256, 1, "Error 5  at pgm-ctr: 110"}};
     for (const auto& c : cases) {
         clear_screen();
         print_text("BEFORE");
-        const int line = __LINE__ + 1;
         EXPECT_EXIT(locate(c.row, c.column), ::testing::ExitedWithCode(fatal_error_status), "") << c.row << "," << c.column;
         EXPECT_EQ(row(1), "BEFORE");
-        EXPECT_EQ(row(2), "Error 5  at pgm-ctr: " + std::to_string(line)) << c.row << "," << c.column;
+        EXPECT_EQ(row(2), c.report) << c.row << "," << c.column;
     }
 }
 

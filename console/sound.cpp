@@ -20,13 +20,13 @@ std::uint16_t divisor_of_frequency(Integer16 frequency) {
     return static_cast<std::uint16_t>(1193182 / frequency);
 }
 
-void sound(Integer16 frequency, Extended length, std::source_location where) {
-    if (!(length >= 0 && length <= max_sound_length)) fatal_error(error::illegal_function_call, where);
+void sound(Integer16 frequency, Extended length) {
+    if (!(length >= 0 && length <= max_sound_length)) fatal_error(error::illegal_function_call, ErrorPlace::sound_length);
     if (length == 0) {
         platform::speaker_stop();
         return;
     }
-    if (frequency < 37) fatal_error(error::illegal_function_call, where);
+    if (frequency < 37) fatal_error(error::illegal_function_call, ErrorPlace::sound_frequency);
     platform::speaker_queue({divisor_of_frequency(frequency), fine_ticks_of_length(length), 0});
 }
 

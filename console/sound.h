@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
 #include "console/numbers.h"
 
@@ -12,8 +11,7 @@ namespace zenola {
 // Queues a tone of `frequency` Hz for `length` clock ticks and returns at once unless 32
 // tones already wait. A length of 0 stops the player. Length below 0 or above 67,108,864
 // ticks, or a frequency below 37, is error 5.
-void sound(Integer16 frequency, Extended length,
-           std::source_location where = std::source_location::current());
+void sound(Integer16 frequency, Extended length);
 
 // The longest tone, in clock ticks.
 inline constexpr Extended max_sound_length = 67108864;

@@ -6,8 +6,8 @@
 
 namespace zenola {
 
-std::string char_string(Integer16 code, std::source_location where) {
-    if (code < 0 || code > 255) fatal_error(error::illegal_function_call, where);
+std::string char_string(Integer16 code) {
+    if (code < 0 || code > 255) fatal_error(error::illegal_function_call, ErrorPlace::char_string);
     return std::string(1, static_cast<char>(static_cast<unsigned char>(code)));
 }
 
@@ -22,8 +22,8 @@ int compare_strings(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::string left_string(std::string_view s, Integer16 n, std::source_location where) {
-    if (n < 0) fatal_error(error::illegal_function_call, where);
+std::string left_string(std::string_view s, Integer16 n) {
+    if (n < 0) fatal_error(error::illegal_function_call, ErrorPlace::left_string);
     return std::string(s.substr(0, static_cast<std::size_t>(n)));
 }
 

@@ -2,7 +2,6 @@
 // on them.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -11,14 +10,13 @@
 namespace zenola {
 
 // The one-character string of a code 0-255; any other code is error 5.
-std::string char_string(Integer16 code, std::source_location where = std::source_location::current());
+std::string char_string(Integer16 code);
 
 // Byte-wise comparison as unsigned codes, then by length: negative, zero or positive.
 int compare_strings(std::string_view a, std::string_view b);
 
 // The first n characters of s (all of s when n is at least its length); n < 0 is error 5.
-std::string left_string(std::string_view s, Integer16 n,
-                        std::source_location where = std::source_location::current());
+std::string left_string(std::string_view s, Integer16 n);
 Integer16 string_length(std::string_view s);
 
 }  // namespace zenola

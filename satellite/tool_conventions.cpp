@@ -80,10 +80,10 @@ bool printer_question_answered(ToolVariables& v, Integer16 row, Integer16 column
 
 bool printer_on(const ToolVariables& v) { return v.printer_choice != 2; }
 
-Single ask_measure(std::string_view prompt, double lower_limit, std::source_location where) {
+Single ask_measure(std::string_view prompt, double lower_limit) {
     for (;;) {
         // The limit stays a double and the entry is compared as stored in its single.
-        const Single entry = store(input_number(prompt), where);
+        const Single entry = store(input_number(prompt));
         if (!(static_cast<double>(entry) < lower_limit)) return entry;
         refusal_tone();
     }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -44,8 +43,7 @@ bool printer_on(const ToolVariables& v);
 
 // input_number with `prompt` until the stored entry is not below `lower_limit`; each
 // refusal sounds the refusal tone and asks again on the row the cursor stands on.
-Single ask_measure(std::string_view prompt, double lower_limit,
-                   std::source_location where = std::source_location::current());
+Single ask_measure(std::string_view prompt, double lower_limit);
 
 // "PRESS ANY KEY TO CONT. " at (row, column), then one key into any_key.
 void key_pause(ToolVariables& v, Integer16 row, Integer16 column);
