@@ -396,10 +396,11 @@ def error_report_case(pane):
     check(pane.rows() == held and pane.flag("alternate_on") == "1",
           "the report stands, unchanged, on the session's screen two seconds later", "\n".join(pane.rows()))
     pane.type("k")
-    check(pane.wait_for_text("exit=0"), "error report: the program ends at a key", "\n".join(pane.rows()))
+    check(pane.wait_for_text("exit=4"), "error report: the program ends at a key, with status 4",
+          "\n".join(pane.rows()))
     rows = pane.rows()
     at = [i for i, row in enumerate(rows) if row.startswith("Error 5  at pgm-ctr: ")]
-    check(at != [] and rows[at[0] + 1] == "exit=0",
+    check(at != [] and rows[at[0] + 1] == "exit=4",
           "the error report is repeated on the main screen, just before the shell goes on", "\n".join(rows))
     terminal_restored(pane, "after an error report")
 
