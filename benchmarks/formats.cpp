@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/numbers.h"
-#include "platform/screen_renderer.h"
+#include "console/terminal/screen_renderer.h"
 
 namespace {
 

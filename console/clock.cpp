@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/clock.h"
+#include "console/backend/backend.h"
+#include "console/machine/clock.h"
 
 namespace zenola {
 namespace {

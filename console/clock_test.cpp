@@ -1,7 +1,7 @@
 #include "console/clock.h"
 
+#include "console/machine/calendar.h"
 #include "console/scripted_session.h"
-#include "platform/calendar.h"
 
 namespace zenola {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "console/held_report.h"
+#include "console/machine/session.h"
 #include "console/output_rule.h"
 #include "console/program.h"
-#include "platform/session.h"
 
 namespace zenola {
 namespace {

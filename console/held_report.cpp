@@ -1,7 +1,7 @@
 #include "console/held_report.h"
 
-#include "platform/backend.h"
-#include "platform/session.h"
+#include "console/backend/backend.h"
+#include "console/machine/session.h"
 
 namespace zenola {
 

@@ -1,9 +1,9 @@
 #include "console/keyboard.h"
 
+#include "console/backend/backend.h"
+#include "console/machine/key_queue.h"
+#include "console/machine/session.h"
 #include "console/program.h"
-#include "platform/backend.h"
-#include "platform/key_queue.h"
-#include "platform/session.h"
 
 namespace zenola {
 

@@ -1,10 +1,10 @@
 #include "console/line_input.h"
 
+#include "console/backend/backend.h"
 #include "console/keyboard.h"
+#include "console/machine/key_queue.h"
+#include "console/machine/session.h"
 #include "console/output_rule.h"
-#include "platform/backend.h"
-#include "platform/key_queue.h"
-#include "platform/session.h"
 
 namespace zenola {
 namespace {

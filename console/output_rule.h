@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "console/machine/machine.h"
 
 namespace zenola::output {
 

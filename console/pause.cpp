@@ -1,6 +1,6 @@
 #include "console/pause.h"
 
-#include "platform/backend.h"
+#include "console/backend/backend.h"
 
 namespace zenola {
 

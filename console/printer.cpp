@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <deque>
 
+#include "console/backend/backend.h"
 #include "console/fatal_error.h"
 #include "console/keyboard.h"
 #include "console/printer_column.h"
-#include "platform/backend.h"
-#include "platform/printer_port.h"
+#include "console/printing/printer_port.h"
 
 namespace zenola {
 namespace {

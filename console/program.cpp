@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "console/backend/backend.h"
 #include "console/fatal_error.h"
 #include "console/keyboard.h"
+#include "console/machine/child_process.h"
+#include "console/machine/session.h"
 #include "console/sound.h"
-#include "platform/backend.h"
-#include "platform/child_process.h"
-#include "platform/session.h"
 
 extern char** environ;
 

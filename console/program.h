@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/session.h"
+#include "console/machine/session.h"
 
 namespace zenola {
 

@@ -1,11 +1,11 @@
 #include "console/screen.h"
 
+#include "console/backend/backend.h"
 #include "console/fatal_error.h"
 #include "console/keyboard.h"
+#include "console/machine/session.h"
 #include "console/output_rule.h"
 #include "console/sound.h"
-#include "platform/backend.h"
-#include "platform/session.h"
 
 namespace zenola {
 namespace {

@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <string>
 
+#include "console/machine/key_queue.h"
+#include "console/machine/session.h"
 #include "console/program.h"
-#include "platform/key_queue.h"
-#include "platform/session.h"
 
 namespace zenola::testing {
 

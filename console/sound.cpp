@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "console/fatal_error.h"
-#include "platform/speaker.h"
+#include "console/sound/speaker.h"
 
 namespace zenola {
 

@@ -8,11 +8,11 @@
 
 #include "console/held_report.h"
 #include "console/line_input.h"
+#include "console/machine/child_process.h"
+#include "console/machine/session.h"
 #include "console/program.h"
 #include "console/screen.h"
-#include "platform/child_process.h"
 #include "interpreter/program_folder.h"
-#include "platform/session.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "web/report_text.h"
 
-#include "platform/cp437.h"
+#include "console/machine/cp437.h"
 
 namespace zenola::web {
 

@@ -20,10 +20,10 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "console/printing/unprinted_jobs.h"
 #include "web/frame.h"
 #include "web/json_text.h"
 #include "web/tone_event.h"
-#include "platform/unprinted_jobs.h"
 
 extern char** environ;
 

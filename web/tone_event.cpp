@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/clock.h"
+#include "console/machine/clock.h"
 
 namespace zenola::web {
 namespace {

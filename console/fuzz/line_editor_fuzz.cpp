@@ -1,6 +1,6 @@
 // The line editor fed any key stream, on a whole console over a scripted machine. The
 // scripted backend's key source is replaced here (this file defines the functions of
-// platform/scripted.h, which the fuzz build leaves out): each key wait presses the
+// console/scripted/scripted.h, which the fuzz build leaves out): each key wait presses the
 // input's next key, and Enter once the input is used up, so every line ends.
 //
 // Input: the start row and column, the prompt's length, whether to read numbers or
@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/fuzz/fuzz_check.h"
+#include "console/fuzz/fuzz_check.h"
 #include "console/line_input.h"
+#include "console/machine/key_queue.h"
+#include "console/machine/session.h"
 #include "console/program.h"
 #include "console/screen.h"
-#include "platform/key_queue.h"
-#include "platform/scripted.h"
-#include "platform/session.h"
+#include "console/scripted/scripted.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets: the documented examples of each rule.
 
-Run from anywhere; it rewrites console/fuzz/corpus/* and platform/fuzz/corpus/key_script.
+Run from anywhere; it rewrites console/fuzz/corpus/* but machine_file (make_machine_seeds.cpp
+writes those, from the struct itself).
 """
 import pathlib
 import shutil
@@ -91,4 +92,4 @@ key_script_seeds = [
     "{F1}{F2}{F10}", "{Break}", "{#0}{#200}{#255}", "{{}", "{#256}", "{Bad}", "{", "{#}", "{F11}",
     "30\n{Backspace}5\n", "abc{Left}\x7f\xff",
 ]
-write("platform/fuzz/corpus/key_script", [s.encode("latin-1") for s in key_script_seeds])
+write("console/fuzz/corpus/key_script", [s.encode("latin-1") for s in key_script_seeds])

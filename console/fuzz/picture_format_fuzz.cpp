@@ -14,7 +14,7 @@
 
 #include "console/fatal_error.h"
 #include "console/free_format.h"
-#include "platform/fuzz/fuzz_check.h"
+#include "console/fuzz/fuzz_check.h"
 #include "console/numbers.h"
 #include "console/picture_format.h"
 

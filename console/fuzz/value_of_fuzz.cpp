@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fuzz/fuzz_check.h"
+#include "console/fuzz/fuzz_check.h"
 #include "console/numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,10 +5,10 @@
 // is left unexamined when the program ends.
 #include <string>
 
+#include "console/backend/backend.h"
 #include "console/keyboard.h"
 #include "console/program.h"
 #include "console/screen.h"
-#include "platform/backend.h"
 
 int main() {
     zenola::start_program("TESTBREAK.EXE");

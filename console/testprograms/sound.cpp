@@ -3,15 +3,15 @@
 // tone and the beep of a bell code in printed text. The screen shows the fine tick at which
 // each step returned, so a key script can check when `sound` waited and the program went on.
 #include <sys/resource.h>
-
 #include <string>
 
+#include "console/backend/backend.h"
 #include "console/keyboard.h"
+#include "console/machine/clock.h"
 #include "console/numbers.h"
 #include "console/program.h"
 #include "console/screen.h"
 #include "console/sound.h"
-#include "platform/clock.h"
 
 namespace {
 

@@ -1,0 +1,102 @@
+// The first parallel printer port. Where its bytes go is the destination ZENOLA_PRINTER
+// names: a file or device path (appended to), "|program args..." (a spooler fed through a
+// pipe), or, with no setting, the system's default print queue. What one program prints
+// is one job: its destination is opened at the first byte and the job ends when the
+// program does. Bytes are handed on in pieces of whole lines and more (when a few
+// kilobytes are held, when the program waits for a key, before a child takes over, at the
+// end), not byte by byte; a fault is reported as the printer status it stands for. Nothing printed is lost: a job the destination did not take whole
+// (at open, while printing, or when it ended) is kept in the unprinted folder and the user
+// is told where.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/printing/job_record.h"
+#include "console/printing/print_queue.h"
+#include "console/printing/printer_status.h"
+#include "console/printing/spooler.h"
+
+namespace zenola::platform {
+
+struct PrinterDestination {
+    enum Kind { file, spooler, queue } kind = file;
+    std::string path;                // file: where the bytes are appended
+    std::vector<std::string> argv;   // spooler: the program and its arguments
+    bool operator==(const PrinterDestination&) const = default;
+};
+
+// The destination of a setting. "|program args..." is split on blanks into an argument
+// vector (no shell ever sees it); any other text is a path. With no setting (or an empty
+// one): the default print queue.
+PrinterDestination printer_destination(const std::string& setting, bool set);
+
+// How long a printer may refuse to take the next byte (a spooler that does not read, a
+// device that is offline, a FIFO nobody opens) before the send is a time-out, as a
+// parallel port's busy line is; and how long a spooler is waited for when the job ends.
+inline constexpr int printer_busy_limit_ms = 30'000;
+
+// What a send did: the status, and how many bytes of the job the destination has taken
+// so far (on a fault, the byte at that offset is the one refused).
+struct PrinterOutcome {
+    PrinterStatus status = PrinterStatus::ready;
+    std::uint64_t taken = 0;
+};
+
+class PrinterPort {
+public:
+    explicit PrinterPort(PrinterDestination destination, std::string title = "report",
+                         int busy_limit_ms = printer_busy_limit_ms)
+        : destination_(std::move(destination)), title_(std::move(title)), busy_limit_ms_(busy_limit_ms) {}
+    ~PrinterPort() { close(); }
+    PrinterPort(const PrinterPort&) = delete;
+    PrinterPort& operator=(const PrinterPort&) = delete;
+
+    // Takes bytes of the job; hands on what is held once it is held_limit bytes or more.
+    PrinterOutcome send(std::string_view bytes);
+    // Hands on everything held.
+    PrinterOutcome flush();
+
+    static constexpr std::size_t held_limit = 4096;
+    // Ends the job: the rest is handed on, the destination closed (a spooler waited for
+    // at most the busy limit, then ended), and a job not printed whole is kept.
+    void close();
+
+    // Why the job was not printed whole ("" while it goes well).
+    const std::string& reason() const { return reason_; }
+
+    // The program is ended by a signal before its job is done (async-signal-safe): what
+    // a file has not yet taken is handed on, and a job for a spooler or a queue, which
+    // will not be printed now, is kept.
+    void end_on_signal();
+
+private:
+    PrinterStatus open();
+    PrinterStatus deliver(std::string_view bytes, std::size_t& taken);
+    PrinterOutcome hand_on(std::size_t up_to);
+    bool finish();
+
+    PrinterDestination destination_;
+    std::string title_;
+    int busy_limit_ms_;
+    bool opened_ = false;
+    bool closed_ = false;
+    JobRecord job_;              // every byte of the job, kept until it is known printed
+    std::size_t delivered_ = 0;  // job_[0, delivered_) taken by the destination
+    PrinterStatus fault_ = PrinterStatus::ready;  // the destination failed: nothing more goes to it
+    std::string reason_;         // why the job is not printed
+    bool only_kept_ = false;     // no queue could take the job: it is kept, and the program goes on
+    int fd_ = -1;                // file destination
+    Spooler spooler_;
+    PrintQueueJob queue_;
+};
+
+// Sends bytes to the session's printer (a port opened at the first byte, closed when the
+// program ends and flushed when a child takes over).
+PrinterOutcome printer_send(std::string_view bytes);
+// Hands on what the session's printer holds.
+PrinterOutcome printer_flush();
+
+}  // namespace zenola::platform
