@@ -32,15 +32,21 @@ constexpr Extended largest_squared_exponent = 18446744073709551615.0L;  // 2^64 
 
 }  // namespace
 
+bool fits_in_single(Extended value) {
+    // Halfway between the largest single, 0x1.fffffep127, and 2^128: from there on the
+    // rounding to nearest, ties to even, gives an infinity.
+    constexpr Extended first_beyond = 0x1.ffffffp127L;
+    return std::fabs(value) < first_beyond;
+}
+
 Checked<Single> single_of(Extended value, ArithmeticFault fault) {
     if (!std::isfinite(value)) {
         if (fault == ArithmeticFault::division_by_zero) return Checked<Single>::failure(error::division_by_zero);
         if (fault == ArithmeticFault::overflow || std::isinf(value)) return Checked<Single>::failure(error::overflow);
         return Checked<Single>::failure(error::illegal_function_call);
     }
-    const Single rounded = static_cast<Single>(value);
-    if (std::isinf(rounded)) return Checked<Single>::failure(error::overflow);
-    return rounded;
+    if (!fits_in_single(value)) return Checked<Single>::failure(error::overflow);
+    return static_cast<Single>(value);
 }
 
 Checked<Extended> quotient_of(Extended a, Extended b) {

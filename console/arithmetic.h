@@ -12,6 +12,11 @@ namespace zenola {
 // the error of a result that is infinite or not a number.
 enum class ArithmeticFault { none, division_by_zero, overflow };
 
+// True when the value is finite and stays so rounded to single: below the largest single
+// and half a unit of its last place in size. A program that must not end on an entry
+// beyond the range asks this before it stores the entry.
+bool fits_in_single(Extended value);
+
 // Rounds to single, nearest with ties to even; tiny values become denormals or zero.
 // A value that rounds beyond the largest single is error 6. An infinity, or a value
 // that is not a number, is error 11 after a division by zero, error 6 after an

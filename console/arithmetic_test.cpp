@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -70,6 +71,31 @@ TEST(Store, ValuesThatNoSingleHolds) {
     }
     // A fault on the way does not matter when the result is a number a single holds.
     EXPECT_EQ(single_of(0.5L, ArithmeticFault::division_by_zero).value(), 0.5f);
+}
+
+TEST(Store, FitsInSingleTellsAnEntryBeyondTheRangeWithoutAFault) {
+    const Extended half_unit_beyond = static_cast<Extended>(FLT_MAX) + std::ldexp(1.0L, 103);
+    const struct {
+        Extended value;
+        bool fits;
+    } cases[] = {
+        {0, true},
+        {FLT_MAX, true},
+        {static_cast<Extended>(FLT_MAX) + std::ldexp(1.0L, 102), true},  // rounds down to FLT_MAX
+        {half_unit_beyond, false},                                       // rounds up to 2^128
+        {-half_unit_beyond, false},
+        {1e39L, false},
+        {-1e39L, false},
+        {infinity, false},
+        {not_a_number, false},
+    };
+    for (const auto& c : cases) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        EXPECT_EQ(fits_in_single(c.value), c.fits) << static_cast<double>(c.value);
+        EXPECT_EQ(single_of(c.value, ArithmeticFault::none).ok(), c.fits) << static_cast<double>(c.value);
+        // Asking leaves no overflow behind for the next store to take as its own.
+        EXPECT_EQ(std::fetestexcept(FE_OVERFLOW), 0) << static_cast<double>(c.value);
+    }
 }
 
 TEST(Quotient, DivisionByZeroAndOverflow) {

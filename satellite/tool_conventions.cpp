@@ -1,5 +1,6 @@
 #include "satellite/tool_conventions.h"
 
+#include "console/arithmetic.h"
 #include "console/keyboard.h"
 #include "console/line_input.h"
 #include "console/printer.h"
@@ -82,9 +83,14 @@ bool printer_on(const ToolVariables& v) { return v.printer_choice != 2; }
 
 Single ask_measure(std::string_view prompt, double lower_limit) {
     for (;;) {
-        // The limit stays a double and the entry is compared as stored in its single.
-        const Single entry = store(input_number(prompt));
-        if (!(static_cast<double>(entry) < lower_limit)) return entry;
+        // A slip such as 1E39 is refused like an entry below the limit: stored, it would
+        // end the program with every answer typed so far.
+        const Extended answer = input_number(prompt);
+        if (fits_in_single(answer)) {
+            // The limit stays a double and the entry is compared as stored in its single.
+            const Single entry = store(answer);
+            if (!(static_cast<double>(entry) < lower_limit)) return entry;
+        }
         refusal_tone();
     }
 }

@@ -41,8 +41,9 @@ bool printer_question_answered(ToolVariables& v, Integer16 row, Integer16 column
 // True when the calculator prints its report.
 bool printer_on(const ToolVariables& v);
 
-// input_number with `prompt` until the stored entry is not below `lower_limit`; each
-// refusal sounds the refusal tone and asks again on the row the cursor stands on.
+// input_number with `prompt` until the entry fits in a single and, stored, is not below
+// `lower_limit`; each refusal sounds the refusal tone and asks again on the row the
+// cursor stands on.
 Single ask_measure(std::string_view prompt, double lower_limit);
 
 // "PRESS ANY KEY TO CONT. " at (row, column), then one key into any_key.
