@@ -80,4 +80,6 @@ Extended input_number(std::string_view prompt) { return number_item(read_line(pr
 
 std::string input_text(std::string_view prompt) { return text_item(read_line(prompt)); }
 
+std::string input_line(std::string_view prompt) { return read_line(prompt); }
+
 }  // namespace zenola

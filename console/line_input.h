@@ -14,6 +14,10 @@ namespace zenola {
 Extended input_number(std::string_view prompt);
 std::string input_text(std::string_view prompt);
 
+// The same prompt and line editor, giving the typed line whole, for a program that reads
+// an answer by a rule of its own.
+std::string input_line(std::string_view prompt);
+
 // The answer items of a typed line, free of any I/O.
 Extended number_item(std::string_view line);
 std::string text_item(std::string_view line);

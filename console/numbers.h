@@ -36,6 +36,16 @@ std::string number_string(Extended x);
 // The number at the start of `text`; 0 when there is none. Never fails.
 Extended value_of(std::string_view text);
 
+// The number value_of reads, and how many bytes of `text` it takes, the blanks before it
+// included; a length of 0 (and the value 0) when the text does not begin with a number of
+// the accepted shape: no digit, more than 18 digits, an exponent without a digit or one
+// beyond the range. A program that reads an answer of its own shape starts from this.
+struct NumberAtStart {
+    Extended value;
+    std::size_t length;
+};
+NumberAtStart number_at_start(std::string_view text);
+
 Extended floor_int(Extended x);  // the whole part, cut toward zero
 Integer16 round_to_integer(Extended x);
 Extended power(Extended base, Extended exponent);

@@ -26,8 +26,9 @@ int digit_value(char c, int base) {
 
 // The whole number after "&": &H hexadecimal, &B binary, &O / &Q or bare digits octal.
 // It is read as an unsigned 16-bit value and taken as signed; a number that needs more
-// than 16 bits is no 16-bit value and reads as 0, like too long a decimal number.
-Extended based_value(std::string_view text) {
+// than 16 bits is no 16-bit value and reads as 0, like too long a decimal number. `text`
+// starts after the "&"; the length counts from there.
+NumberAtStart based_value(std::string_view text) {
     int base = 8;
     std::size_t at = 0;
     if (!text.empty()) {
@@ -38,22 +39,29 @@ Extended based_value(std::string_view text) {
             default: break;
         }
     }
+    const std::size_t first_digit = at;
     std::uint32_t value = 0;
     for (; at < text.size(); ++at) {
         const int digit = digit_value(text[at], base);
         if (digit < 0) break;
         value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
-        if (value > 0xFFFF) return 0;
+        if (value > 0xFFFF) return {0, 0};
     }
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+    if (at == first_digit) return {0, 0};
+    return {static_cast<Extended>(static_cast<std::int16_t>(static_cast<std::uint16_t>(value))), at};
 }
 
 }  // namespace
 
-Extended value_of(std::string_view text) {
+Extended value_of(std::string_view text) { return number_at_start(text).value; }
+
+NumberAtStart number_at_start(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n')) ++at;
-    if (at < text.size() && text[at] == '&') return based_value(text.substr(at + 1));
+    if (at < text.size() && text[at] == '&') {
+        const NumberAtStart based = based_value(text.substr(at + 1));
+        return {based.value, based.length == 0 ? 0 : at + 1 + based.length};
+    }
 
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
@@ -79,7 +87,7 @@ Extended value_of(std::string_view text) {
             break;
         }
     }
-    if (digit_count == 0 || digit_count > most_mantissa_digits) return 0;
+    if (digit_count == 0 || digit_count > most_mantissa_digits) return {0, 0};
 
     int exponent = 0;
     if (at < text.size() && (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
@@ -92,17 +100,17 @@ Extended value_of(std::string_view text) {
         bool any_exponent_digit = false;
         for (; at < text.size() && is_decimal_digit(text[at]); ++at) {
             exponent = exponent * 10 + (text[at] - '0');
-            if (exponent > largest_running_exponent) return 0;
+            if (exponent > largest_running_exponent) return {0, 0};
             any_exponent_digit = true;
         }
-        if (!any_exponent_digit) return 0;
+        if (!any_exponent_digit) return {0, 0};
         if (negative_exponent) exponent = -exponent;
     }
 
     const int final_power = exponent - static_cast<int>(fraction_digits);
-    if (final_power < -largest_final_power || final_power > largest_final_power) return 0;
+    if (final_power < -largest_final_power || final_power > largest_final_power) return {0, 0};
     const Extended magnitude = times_power_of_ten(static_cast<Extended>(mantissa), final_power);
-    return negative ? -magnitude : magnitude;
+    return {negative ? -magnitude : magnitude, at};
 }
 
 }  // namespace zenola

@@ -134,5 +134,45 @@ TEST(ValueOf, FarPowersOfTenStayWithinExtendedPrecision) {
     }
 }
 
+TEST(NumberAtStart, TheNumberAndTheBytesItTakes) {
+    const struct {
+        std::string text;
+        Extended value;
+        std::size_t length;  // 0: no number of the accepted shape
+    } cases[] = {
+        {"40", 40, 2},
+        {"  -33.5", -33.5L, 7},     // the blanks before it count
+        {"33S", 33, 2},             // a letter after it is not part of it
+        {"33 S", 33, 2},
+        {"1E2", 100, 3},
+        {"1e-2W", 1.0L / 100, 4},
+        {"1D2", 100, 3},
+        {"151E", 0, 0},             // an exponent without a digit: no number at all
+        {"12E+", 0, 0},
+        {"1E400", 0, 0},            // beyond the range of a power of ten
+        {"1E39", 1e39L, 4},
+        {"1234567890123456789", 0, 0},  // 19 digits
+        {"-0", -0.0L, 2},
+        {"5.", 5, 2},
+        {".", 0, 0},
+        {"-", 0, 0},
+        {"", 0, 0},
+        {"S33", 0, 0},
+        {"&H1F", 31, 4},
+        {" &HFFFFN", -1, 7},
+        {"&", 0, 0},                // no digit after the "&"
+        {"&H", 0, 0},
+        {"&H10000", 0, 0},          // more than 16 bits
+    };
+    for (const auto& c : cases) {
+        const NumberAtStart read = number_at_start(c.text);
+        EXPECT_EQ(read.length, c.length) << "[" << c.text << "]";
+        EXPECT_EQ(read.value, c.value) << "[" << c.text << "]";
+        EXPECT_EQ(std::signbit(read.value), std::signbit(c.value)) << "[" << c.text << "]";
+        // value_of reads the same number.
+        EXPECT_EQ(value_of(c.text), read.value) << "[" << c.text << "]";
+    }
+}
+
 }  // namespace
 }  // namespace zenola

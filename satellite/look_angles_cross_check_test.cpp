@@ -68,14 +68,15 @@ double longitude_apart(double from, double to) { return std::remainder(to - from
 
 TEST(LookAnglesAgainstTheEarlierArithmetic, NorthernSitesWithinAQuarterTurnShowTheSameTexts) {
     // Whole degrees with the entered minutes and seconds varied; the 0.11 second keeps
-    // every site a hair north and west, so satellites 90 degrees away fall on one side.
+    // every site a hair off the whole degree (north, and west or for an east longitude
+    // east), so satellites 90 degrees away fall on one side, the one the site gives.
     int compared = 0;
     for (int latitude = 0; latitude <= 89; ++latitude) {
         for (int longitude = -40; longitude <= 250; ++longitude) {
             const Dms north{Single(latitude), Single(latitude * 7 % 60), Single((longitude + 40) * 13 % 60)};
             const LookAngleVariables at = site(north, {Single(longitude), 0, 0}, 0);
             for (Single satellite : every_catalogue_longitude()) {
-                const double apart = longitude_apart(longitude + seconds_offset / 3600, satellite);
+                const double apart = longitude_apart(double(at.site_longitude) * at.degrees_per_radian, satellite);
                 if (std::fabs(apart) >= 90) continue;
                 const LookAngleVariables v = look_at(at, satellite);
                 const earlier::Texts reference = earlier::look_angle_texts(v);

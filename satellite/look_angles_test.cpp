@@ -70,9 +70,11 @@ TEST(LookAngles, EdgeSitesOfTheFormulas) {
         {"east of a site at 60", {45, 0, 0}, {60, 0, 0}, 69, 37.39725, 192.6252, " 37.397", " 192.62"},
         {"on the site's own meridian, cut not rounded", {40, 0, 0}, {91, 0, 0}, 91, 43.72453, 179.99995,
          " 43.724", " 179.99"},
-        {"southern site: above the horizon, to the north-west", {-40, 0, 0}, {90, 0, 0}, 134, 25.59875, 303.6488,
+        // South of the equator the offset moves the site south as well, so the elevation
+        // is the northern site's to the digit.
+        {"southern site: above the horizon, to the north-west", {-40, 0, 0}, {90, 0, 0}, 134, 25.59872, 303.6488,
          " 25.598", " 303.64"},
-        {"southern site on its own meridian: due north, a hair east", {-40, 0, 0}, {91, 0, 0}, 91, 43.72459,
+        {"southern site on its own meridian: due north, a hair east", {-40, 0, 0}, {91, 0, 0}, 91, 43.72453,
          4.753146e-05, " 43.724", " .00004"},
         {"more than 90 degrees of longitude away: below the horizon", {40, 0, 0}, {10, 0, 0}, 143, -38.31216,
          300.9388, "-38.312", " 300.93"},
@@ -123,11 +125,11 @@ TEST(LookAngles, CompassBearingIsTheTrueAzimuthLessAnEastDeclination) {
 }
 
 TEST(LookAngles, ZeroDivisorsGiveTheLimitsNotAnError) {
-    // A seconds answer of -0.11 does not reach 0 (the single -0.11 is not the double),
-    // but answers that cancel exactly do: 224.89 seconds and 0.11 make 225, which is
-    // 0.0625 degree.
-    LookAngleVariables equator = site({-0.0625f, 0, 224.89f}, {90, 0, 0}, 0);
-    ASSERT_EQ(equator.site_latitude, 0);
+    // No answer the site screen accepts combines to a latitude of exactly 0 (the offset
+    // keeps every site off the equator on the side of its degrees' sign), but the
+    // computation takes any latitude: here the site is put on the equator directly.
+    LookAngleVariables equator = site({0, 0, 0}, {90, 0, 0}, 0);
+    equator.site_latitude = 0;
 
     // On the equator the elevation follows from the central angle g between the site and
     // the point under the satellite: tan(el) = (cos g - 0.151256) / sin g.

@@ -1,11 +1,13 @@
 // The look-angle calculator's first three screens: the printer question, the band
 // question and the site, which is combined into radians for the report.
+#include <optional>
 #include <string>
 
 #include "console/line_input.h"
 #include "console/program.h"
 #include "console/screen.h"
 #include "satellite/look_angle_screens.h"
+#include "satellite/site_answer.h"
 #include "satellite/site_position.h"
 #include "satellite/tool_conventions.h"
 #include "satellite/tool_screens.h"
@@ -53,17 +55,36 @@ ToolScreen band_question(ToolVariables& v) {
     return {&band_question};
 }
 
+// Asks with `prompt` until site_answer accepts the typed line and `also_accepts` the
+// value; each refusal sounds the refusal tone and asks again on the next row.
+template <class Check>
+Single ask_site_answer(std::string_view prompt, SiteQuestion question, Check also_accepts) {
+    for (;;) {
+        const std::optional<Single> answer = site_answer(input_line(prompt), question);
+        if (answer && also_accepts(*answer)) return *answer;
+        refusal_tone();
+    }
+}
+
+Single ask_site_answer(std::string_view prompt, SiteQuestion question) {
+    return ask_site_answer(prompt, question, [](Single) { return true; });
+}
+
 // Degrees, minutes and seconds of one coordinate, combined as the answers come; the
-// answers themselves are kept for the report's site lines.
-void ask_coordinate(std::string_view degrees_prompt, Single& combined, Single& degrees, Single& minutes,
-                    Single& seconds) {
-    combined = store(input_number(degrees_prompt));
+// answers themselves are kept for the report's site lines, the degrees with the sign a
+// hemisphere letter gave them.
+void ask_coordinate(std::string_view degrees_prompt, SiteQuestion degrees_question, Single& combined,
+                    Single& degrees, Single& minutes, Single& seconds) {
+    const double limit = coordinate_limit(degrees_question);
+    combined = ask_site_answer(degrees_prompt, degrees_question);
     degrees = combined;
     start_tone();
-    minutes = store(input_number("MINUTES "));
+    minutes = ask_site_answer("MINUTES ", SiteQuestion::minutes,
+                              [&](Single m) { return within_coordinate_limit(degrees, m, 0, limit); });
     combined = add_minutes(combined, minutes);
     start_tone();
-    seconds = store(input_number("SECONDS "));
+    seconds = ask_site_answer("SECONDS ", SiteQuestion::seconds,
+                              [&](Single s) { return within_coordinate_limit(degrees, minutes, s, limit); });
     combined = add_seconds(combined, seconds);
 }
 
@@ -75,14 +96,14 @@ ToolScreen site_questions(ToolVariables& v) {
     start_tone();
     look.state_name = input_text("STATE ");
     start_tone();
-    ask_coordinate("SITE LATITUDE DEGREES (NORTH / SOUTH) ", look.site_latitude, look.latitude_degrees,
-                   look.latitude_minutes, look.latitude_seconds);
+    ask_coordinate("SITE LATITUDE DEGREES (NORTH / SOUTH) ", SiteQuestion::latitude_degrees, look.site_latitude,
+                   look.latitude_degrees, look.latitude_minutes, look.latitude_seconds);
     start_tone();
-    ask_coordinate("SITE LONGITUDE DEGREES (EAST / WEST) ", look.site_longitude, look.longitude_degrees,
-                   look.longitude_minutes, look.longitude_seconds);
+    ask_coordinate("SITE LONGITUDE DEGREES (EAST / WEST) ", SiteQuestion::longitude_degrees, look.site_longitude,
+                   look.longitude_degrees, look.longitude_minutes, look.longitude_seconds);
     start_tone();
     // No tone after the last answer: the next one opens the report.
-    look.magnetic_declination = store(input_number("MAGNETIC DECLINATION (+ EAST) (- WEST) "));
+    look.magnetic_declination = ask_site_answer("MAGNETIC DECLINATION (+ EAST) (- WEST) ", SiteQuestion::declination);
     look.degrees_per_radian = degrees_per_radian_of_written_pi();
     look.site_latitude = to_radians(look.site_latitude, look.degrees_per_radian);
     look.site_longitude = to_radians(look.site_longitude, look.degrees_per_radian);

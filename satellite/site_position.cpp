@@ -1,15 +1,19 @@
 #include "satellite/site_position.h"
 
+#include <cmath>
+
 namespace zenola::satellite {
 
 Single degrees_per_radian_of_written_pi() { return store(Extended(180) / Extended(written_pi)); }
 
 Single add_minutes(Single combined, Single minutes) {
+    if (std::signbit(combined)) return store(Extended(combined) - Extended(minutes) / 60);
     return store(Extended(minutes) / 60 + Extended(combined));
 }
 
 Single add_seconds(Single combined, Single seconds) {
     const Single offset_seconds = store(Extended(seconds) + Extended(seconds_offset));
+    if (std::signbit(combined)) return store(Extended(combined) - Extended(offset_seconds) / 3600);
     return store(Extended(offset_seconds) / 3600 + Extended(combined));
 }
 

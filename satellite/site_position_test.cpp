@@ -16,7 +16,7 @@ TEST(SitePosition, DegreesPerRadianComesFromTheDoubleOfWrittenPi) {
     EXPECT_NEAR(Extended(180) / Extended(degrees_per_radian_of_written_pi()), 3.1415926L, 5e-8L);
 }
 
-TEST(SitePosition, MinutesAndSecondsAreAlwaysAddedWithTheOffset) {
+TEST(SitePosition, MinutesAndSecondsFollowTheSignOfTheDegreesWithTheOffset) {
     struct Case {
         const char* why;
         Single degrees, minutes, seconds;
@@ -26,12 +26,39 @@ TEST(SitePosition, MinutesAndSecondsAreAlwaysAddedWithTheOffset) {
     const Case cases[] = {
         {"half a degree and the 0.11 second", 40, 30, 0, 40.50003f, 0.000005f},
         {"the origin is never exactly 0", 0, 0, 0, 0.0000306f, 0.00000005f},
-        {"minutes added to negative degrees", -33, 52, 0, -32.13330f, 0.000005f},
+        {"minutes follow negative degrees", -33, 52, 0, -33.86670f, 0.000005f},
+        {"and so does the offset", -40, 0, 0, -40.0000306f, 0.0000005f},
+        {"minus zero degrees are southern", -0.0f, 30, 0, -0.5000306f, 0.00000005f},
+        {"the origin from the south", -0.0f, 0, 0, -0.0000306f, 0.00000005f},
         {"whole seconds", 40, 30, 15, 40.504197f, 0.0000005f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(combined(c.degrees, c.minutes, c.seconds), c.want, c.tolerance) << c.why;
     }
+}
+
+TEST(SitePosition, NonNegativeDegreesCombineAsTheyAlwaysDidAndNegativeOnesAsTheirMirror) {
+    // The arithmetic every northern and western site was combined with: minutes and the
+    // seconds with their offset added, each step held as a single.
+    const auto as_always = [](Single degrees, Single minutes, Single seconds) {
+        const Single with_minutes = Single(Extended(minutes) / 60 + Extended(degrees));
+        const Single offset_seconds = Single(Extended(seconds) + Extended(seconds_offset));
+        return Single(Extended(offset_seconds) / 3600 + Extended(with_minutes));
+    };
+    int compared = 0;
+    for (int degrees = 0; degrees <= 360; degrees += 7) {
+        for (int minutes = 0; minutes < 60; minutes += 11) {
+            for (Single seconds : {0.0f, 0.5f, 15.0f, 59.99f}) {
+                const Single north = combined(Single(degrees), Single(minutes), seconds);
+                ASSERT_EQ(north, as_always(Single(degrees), Single(minutes), seconds))
+                    << degrees << " " << minutes << " " << seconds;
+                ASSERT_EQ(combined(-Single(degrees), Single(minutes), seconds), -north)
+                    << degrees << " " << minutes << " " << seconds;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 52 * 6 * 4);
 }
 
 TEST(SitePosition, SecondsWithOffsetAreHeldAsASingleBeforeDividing) {
