@@ -15,7 +15,8 @@ struct LookAngleVariables {
     std::string band_key;    // the key read at the band question; "" again right after
     Single band_choice = 0;  // 1 = C band, 2 = Ku band, 3 = both
 
-    // The site as answered; shown in the report's site lines and printer head.
+    // The site as answered, the degrees and declination with the sign a hemisphere
+    // letter gave them; shown in the report's site lines and printer head.
     std::string city_name;
     std::string state_name;
     Single latitude_degrees = 0;
@@ -24,7 +25,7 @@ struct LookAngleVariables {
     Single longitude_degrees = 0;
     Single longitude_minutes = 0;
     Single longitude_seconds = 0;
-    Single magnetic_declination = 0;  // degrees, east positive, as entered
+    Single magnetic_declination = 0;  // degrees, east positive
 
     // The site combined from the answers: degrees while combined, then radians.
     // Longitude in degrees west, the catalogue's sense.

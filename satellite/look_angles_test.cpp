@@ -188,7 +188,7 @@ TEST(LookAngles, QuotientsBeyondASingleAreHeldAtTheRightAngle) {
 }
 
 TEST(LookAngles, NoAnswerEndsTheProgram) {
-    // Any single may reach the computation: the answers are not validated. Every
+    // The computation takes any single, whatever the site screen lets through. Every
     // combination of these must give three texts of at most 7 characters.
     constexpr Single largest = std::numeric_limits<Single>::max();
     constexpr Single tiniest = std::numeric_limits<Single>::denorm_min();
