@@ -387,7 +387,7 @@ def break_in_child_case(pane):
 def error_report_case(pane):
     # No COMSPEC: shell fails with error 5 and the program ends through its error report,
     # which stays on the screen until a key, with nothing added, and is repeated on the
-    # user's screen after the session's screen is gone.
+    # user's screen after the session's screen is gone; its exit status is 4.
     pane.start("report", "TESTPARENT.EXE")
     if not check(pane.wait_for_text("Error 5  at pgm-ctr: "), "error report: shown", "\n".join(pane.rows())):
         return
