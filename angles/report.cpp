@@ -1,0 +1,39 @@
+#include "angles/report.h"
+
+#include <cerrno>
+#include <charconv>
+#include <system_error>
+
+namespace zenola::angles {
+
+void OutputBuffer::flush() {
+    if (!text_.empty() && std::fwrite(text_.data(), 1, text_.size(), stream_) != text_.size()) {
+        throw std::system_error(errno, std::generic_category());
+    }
+    text_.clear();
+    if (std::fflush(stream_) != 0) throw std::system_error(errno, std::generic_category());
+}
+
+std::unique_ptr<Report> make_report(Format format, OutputBuffer& out) {
+    switch (format) {
+        case Format::csv: return make_csv_report(out);
+        case Format::json: return make_json_report(out);
+        case Format::svg: return make_svg_report(out);
+        case Format::table: break;
+    }
+    return make_table_report(out);
+}
+
+std::size_t shown_width(std::string_view text) {
+    std::size_t width = 0;
+    for (unsigned char c : text) width += (c & 0xc0) != 0x80;
+    return width;
+}
+
+std::string full_number(double value) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
+}
+
+}  // namespace zenola::angles

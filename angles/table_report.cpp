@@ -1,0 +1,73 @@
+// Aligned columns for a person: the site, day, earth and declination on top, then a row per
+// satellite, those below the horizon marked.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "angles/report.h"
+
+namespace zenola::angles {
+namespace {
+
+std::string fixed(double value, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value + 0.0);
+    // A value that rounds to zero is shown without a sign.
+    std::string out(text);
+    if (out.find_first_not_of("-0.") == std::string::npos && out[0] == '-') out.erase(0, 1);
+    return out;
+}
+
+std::string with_letter(double value, char positive, char negative, int decimals) {
+    const std::string size = fixed(std::fabs(value), decimals);
+    if (size.find_first_not_of("0.") == std::string::npos) return size;
+    return size + (value < 0 ? negative : positive);
+}
+
+std::string padded_left(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+class TableReport : public Report {
+public:
+    explicit TableReport(OutputBuffer& out) : out_(out) {}
+
+    void begin(const ReportHeader& header) override {
+        name_width_ = std::max<std::size_t>(header.name_width, 9);
+        out_.write("Look angles from " + with_letter(header.site.latitude, 'N', 'S', 4) + " " +
+                   with_letter(header.site.longitude, 'E', 'W', 4) + ", height " + fixed(header.site.height, 0) +
+                   " m, " + (header.earth == EarthModel::wgs84 ? "WGS84 earth" : "spherical earth (the satellite tool's)") +
+                   "\n");
+        out_.write("Date " + header.date + "; magnetic declination " + with_letter(header.declination, 'E', 'W', 2) +
+                   (header.declination_given ? " (given)" : " (WMM2025)") + "\n");
+        out_.write("Azimuths clockwise from true north; the magnetic azimuth is the true one less the declination.\n");
+        out_.write(std::string(skew_convention) + ".\n\n");
+        out_.write(name("satellite") + "  longitude  elevation  azimuth  magnetic  LNB skew\n");
+    }
+
+    void row(const ReportRow& row) override {
+        std::string line = name(row.satellite.name) + "  " + padded_left(with_letter(row.satellite.longitude, 'E', 'W', 1), 9) +
+                           "  " + padded_left(fixed(row.angles.elevation, 2), 9) + "  " +
+                           padded_left(fixed(row.angles.azimuth, 2), 7) + "  " + padded_left(fixed(row.magnetic_azimuth, 2), 8) +
+                           "  " + padded_left(fixed(row.angles.skew, 2), 8);
+        if (!row.angles.visible()) line += "  below the horizon";
+        out_.write(line + "\n");
+    }
+
+    void end() override {}
+
+private:
+    std::string name(const std::string& text) const {
+        const std::size_t width = shown_width(text);
+        return width >= name_width_ ? text : text + std::string(name_width_ - width, ' ');
+    }
+
+    OutputBuffer& out_;
+    std::size_t name_width_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Report> make_table_report(OutputBuffer& out) { return std::make_unique<TableReport>(out); }
+
+}  // namespace zenola::angles
