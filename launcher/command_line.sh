@@ -10,6 +10,7 @@
 zenola_usage() {
   echo "usage: zenola [--help | --version]"
   echo "       zenola --web [--port N] [--open] [--sessions N]"
+  echo "       zenola angles LAT LON [options]"
 }
 
 zenola_help() {
@@ -50,6 +51,13 @@ Printing:
   cannot be printed is kept in $XDG_DATA_HOME/zenola/unprinted/ (or
   ~/.local/share/zenola/unprinted/ when XDG_DATA_HOME is not set), and its file
   is named on standard error when the suite ends.
+
+Field command, without the screens (zenola angles --help lists its options):
+  zenola angles LAT LON [options]
+                        the look angles from a site to each satellite, a line
+                        each: elevation, true and magnetic azimuth (the
+                        declination from the World Magnetic Model 2025) and
+                        LNB skew, as a table, CSV, JSON or an SVG sky chart
 
 The manual page zenola(1) says more.
 EOF
