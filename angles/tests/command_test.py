@@ -1,0 +1,298 @@
+#!/usr/bin/env python3
+"""zenola angles run as a user runs it: every refusal with its exit status and its one line
+on standard error (and nothing on standard output); the World Magnetic Model 2025's published
+test values through the command, and its declination beside GeographicLib's MagneticField;
+the spherical earth against the satellite tool's own report rows in the golden transcripts;
+golden json and csv; a catalogue file read from a pipe; ./zenola angles from the source tree.
+
+Usage: command_test.py --programs PROGRAMS --root SOURCE_TREE --build BUILD [--update]
+With --update the golden json and csv are written from this run instead of compared.
+"""
+import argparse, glob, json, math, os, re, shutil, subprocess, sys, tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import checks  # noqa: E402
+from checks import check  # noqa: E402
+
+PREFIX = "zenola angles: "
+LATITUDE_FORMS = "(-33.8688, 33.8688S, S33.8688, 33d52'07.7\"S or 33:52:07.7S)"
+LONGITUDE_FORMS = "(151.2093, 151.2093E, W97, 97d30'W or 97:30:00W)"
+
+# Arguments refused, each with its exit status and the one line on standard error. FILE
+# stands for the folder of the test's catalogue files.
+REFUSALS = [
+    ([], PREFIX + "the site's latitude and longitude are missing (zenola angles LAT LON)"),
+    (["40"], PREFIX + "longitude: missing (zenola angles LAT LON)"),
+    (["40", "10", "12"], PREFIX + "unexpected argument \"12\" after the latitude and longitude"),
+    (["95", "10"], PREFIX + "latitude: \"95\" is beyond 90 degrees"),
+    (["-90.01", "10"], PREFIX + "latitude: \"-90.01\" is beyond 90 degrees"),
+    (["40", "180.5"], PREFIX + "longitude: \"180.5\" is beyond 180 degrees"),
+    (["40", "-181"], PREFIX + "longitude: \"-181\" is beyond 180 degrees"),
+    (["40E", "10"], PREFIX + "latitude: \"40E\" has an E/W letter; a latitude is north (N) or south (S)"),
+    (["40", "10N"], PREFIX + "longitude: \"10N\" has an N/S letter; it is east (E) or west (W)"),
+    (["-40S", "10"], PREFIX + "latitude: \"-40S\" has both a sign and a hemisphere letter; give one of them"),
+    (["abc", "10"], PREFIX + "latitude: \"abc\" is not a latitude " + LATITUDE_FORMS +
+     " (Illegal character a in DMS string abc)"),
+    (["40", "10x"], PREFIX + "longitude: \"10x\" is not a longitude " + LONGITUDE_FORMS +
+     " (Illegal character x in DMS string 10x)"),
+    (["40", "10", "--height", "900000"],
+     PREFIX + "--height: 900000 m is outside the World Magnetic Model's range, -1000 to 850000 m"),
+    (["40", "10", "--height=-1500"],
+     PREFIX + "--height: -1500 m is outside the World Magnetic Model's range, -1000 to 850000 m"),
+    (["40", "10", "--height", "1500m"], PREFIX + "--height: \"1500m\" is not a number of metres"),
+    (["40", "10", "--height"], PREFIX + "--height needs a value"),
+    (["40", "10", "--date", "2026-02-30"], PREFIX + "--date: \"2026-02-30\" is not a day written YYYY-MM-DD"),
+    (["40", "10", "--date", "26/12/2026"], PREFIX + "--date: \"26/12/2026\" is not a day written YYYY-MM-DD"),
+    (["40", "10", "--date", "2030-01-02"],
+     PREFIX + "--date: 2030-01-02 is outside the years of the World Magnetic Model 2025, 2025.0 to 2030.0; "
+     "give the declination with --declination"),
+    (["40", "10", "--date", "2024-12-31"],
+     PREFIX + "--date: 2024-12-31 is outside the years of the World Magnetic Model 2025, 2025.0 to 2030.0; "
+     "give the declination with --declination"),
+    (["40", "10", "--declination", "4N"], PREFIX + "declination: \"4N\" has an N/S letter; it is east (E) or west (W)"),
+    (["40", "10", "--declination", "200"], PREFIX + "declination: \"200\" is beyond 180 degrees"),
+    (["40", "10", "--format", "xml"], PREFIX + "--format: \"xml\" is not one of csv, json, svg, table"),
+    (["40", "10", "--earth", "flat"], PREFIX + "--earth: \"flat\" is not one of sphere, wgs84"),
+    (["40", "10", "--band", "x"], PREFIX + "--band: \"x\" is not one of both, c, ku"),
+    (["40", "10", "--bogus"], PREFIX + "unknown option --bogus (zenola angles --help lists them)"),
+    (["40", "10", "-x"], PREFIX + "unknown option -x (zenola angles --help lists them)"),
+    (["40", "10", "--satellite", "19.2N"],
+     PREFIX + "--satellite: \"19.2N\": longitude \"19.2N\" has an N/S letter; it is east (E) or west (W)"),
+    (["40", "10", "--satellite", "19.2E="], PREFIX + "--satellite: \"19.2E=\": the name is empty"),
+    (["40", "10", "--satellites", "FILE/good.csv", "--band", "c"],
+     PREFIX + "--band: chooses from the built-in catalogue, not from a --satellites file"),
+    (["40", "10", "--satellites", "FILE/missing.csv"], "FILE/missing.csv: cannot be read: No such file or directory"),
+    (["40", "10", "--satellites", "FILE/bad-longitude.csv"],
+     "FILE/bad-longitude.csv:3: longitude \"19.2N\" has an N/S letter; it is east (E) or west (W)"),
+    (["40", "10", "--satellites", "FILE/bad-fields.csv"], "FILE/bad-fields.csv:4: 3 fields where the header has 2"),
+    (["40", "10", "--satellites", "FILE/bad-header.csv"],
+     "FILE/bad-header.csv:1: the header must name the columns name,longitude"),
+    (["40", "10", "--satellites", "FILE/empty.csv"],
+     "FILE/empty.csv:1: the file is empty; its first line must be the header name,longitude"),
+]
+
+CATALOGUE_FILES = {
+    "good.csv": "name,longitude\nASTRA 1KR,19.2E\n\"EUTELSAT, HOT BIRD\",13E\nGALAXY 19,97W\n",
+    "bad-longitude.csv": "name,longitude\nHOT BIRD,13E\nASTRA,19.2N\n",
+    "bad-fields.csv": "name,longitude\nHOT BIRD,13E\n\nASTRA,19.2E,KU\n",
+    "bad-header.csv": "satellite,position\nASTRA,19.2E\n",
+    "empty.csv": "",
+}
+
+# The model's published test values: date, height (m), latitude, longitude, declination.
+# The model gives the last two rows for 2027.5; the command takes a day, 2027-07-02 (2027.4986).
+WMM_TEST_VALUES = [
+    ("2025-01-01", 0, 80, 0, "1.28"),
+    ("2025-01-01", 0, -80, 240 - 360, "68.78"),
+    ("2027-07-02", 100000, 80, 0, "2.16"),
+    ("2027-07-02", 100000, -80, 240 - 360, "67.93"),
+]
+
+# Report pages of the satellite tool to compare the spherical earth with.
+TOOL_CASES = ["angles-c-band-printer", "angles-ku-band-printer", "angles-both-bands-printer",
+              "angles-southern-site", "angles-far-east-site", "angles-below-horizon", "angles-own-meridian",
+              "angles-one-unit-above-the-cut", "angles-small-angles", "angles-long-declination"]
+
+
+def run(command, arguments, stdin=None):
+    done = subprocess.run(command + arguments, input=stdin, capture_output=True, timeout=60)
+    return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
+
+
+def check_refusals(angles, work):
+    for name, text in CATALOGUE_FILES.items():
+        with open(os.path.join(work, name), "w") as f:
+            f.write(text)
+    for arguments, message in REFUSALS:
+        arguments = [a.replace("FILE", work) for a in arguments]
+        message = message.replace("FILE", work)
+        status, out, err = run(angles, arguments)
+        check(status == 2 and out == "" and err == message + "\n",
+              "refused with status 2, nothing on standard output: %s" % " ".join(arguments),
+              "status %d, stdout %r, stderr %r; wanted %r" % (status, out[:200], err, message))
+
+
+def check_model(angles):
+    for date, height, latitude, longitude, published in WMM_TEST_VALUES:
+        arguments = [str(latitude), str(longitude), "--height", str(height), "--date", date]
+        status, out, err = run(angles, arguments + ["--format", "json"])
+        declination = json.loads(out)["declination"] if status == 0 else {}
+        check(status == 0 and declination.get("source") == "WMM2025" and
+              "%.2f" % declination.get("degrees") == published,
+              "WMM2025 at %s, %g m, %g %g gives the published declination %s" % (date, height, latitude,
+                                                                                longitude, published),
+              "status %d, %r, %s" % (status, declination, err))
+        status, out, err = run(angles, arguments)
+        check(status == 0 and ("magnetic declination %sE (WMM2025)" % published) in out,
+              "the table shows the declination %sE" % published, out[:400] + err)
+
+    magnetic_field = shutil.which("MagneticField")
+    if not check(magnetic_field is not None, "GeographicLib's MagneticField is installed (geographiclib-tools)"):
+        return
+    model_dir = os.path.join(os.path.dirname(angles[0]), "..", "share", "zenola", "magnetic")
+    sites = [("2026-12-26", -33.8688, 151.2093, 0), ("2029-06-30", 51.5, -0.12, 1500), ("2025-03-01", 0, -78.5, 2850),
+             ("2028-02-29", 69.65, 18.96, 0), ("2026-07-04", -77.85, 166.67, 10)]
+    for date, latitude, longitude, height in sites:
+        status, out, err = run(angles, [str(latitude), str(longitude), "--height", str(height), "--date", date,
+                                        "--format", "json"])
+        ours = json.loads(out)["declination"]["degrees"] if status == 0 else math.nan
+        theirs = subprocess.run([magnetic_field, "-n", "wmm2025", "-d", model_dir, "-p", "8"],
+                                input="%s %r %r %r\n" % (date, latitude, longitude, height),
+                                capture_output=True, text=True, env={"PATH": os.environ["PATH"]})
+        reference = float(theirs.stdout.split()[0]) if theirs.returncode == 0 and theirs.stdout else math.nan
+        check(abs(ours - reference) < 1e-7, "declination at %g %g on %s as MagneticField gives it" % (
+            latitude, longitude, date), "ours %r, MagneticField %r %s" % (ours, reference, theirs.stderr))
+
+
+def tool_rows(case):
+    """The tool's report rows of a golden case: {(longitude text, name): (elevation, true, magnetic)}."""
+    rows = {}
+    with open(os.path.join(case, "expected.screen"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            longitude, name, angles = line[0:14].strip(), line[14:28].strip(), [line[28:42], line[42:56], line[56:]]
+            if not re.fullmatch(r"\d+(\.\d+)?", longitude) or not name:
+                continue
+            if not all(re.fullmatch(r"[ -](\d*\.\d+|\d+)\s*", a) for a in angles):
+                continue
+            rows[(longitude, " ".join(name.split()))] = [a.strip() for a in angles]
+    return rows
+
+
+def tool_site(case):
+    """Latitude, longitude (east positive) and declination as the tool works them out from the
+    case's answers: degrees + minutes / 60 + (seconds + 0.11) / 3600, longitude west positive."""
+    with open(os.path.join(case, "keys")) as f:
+        keys = f.read()
+    answers = keys[5:].split("\n")[2:9]  # after " 34", the printer and band keys, city and state
+    d, m, s, ld, lm, ls, declination = (float(a) for a in answers)
+    return d + m / 60 + (s + 0.11) / 3600, -(ld + lm / 60 + (ls + 0.11) / 3600), declination
+
+
+def within_cut(value, text):
+    """Whether the tool would show `value` as `text`: its digits cut, not rounded, after the sign
+    place and six more characters (a unit of the last digit, and the tool's single precision)."""
+    shown = float(text)
+    unit = 10.0 ** -len(text.split(".")[1]) if "." in text else 1.0
+    size = abs(value)
+    return math.copysign(1, value) == math.copysign(1, shown or value) and \
+        abs(shown) - 1e-4 <= size < abs(shown) + unit + 1e-4
+
+
+def check_sphere(angles, root):
+    for name in TOOL_CASES:
+        case = os.path.join(root, "satellite", "e2e", name)
+        rows = tool_rows(case)
+        latitude, longitude, declination = tool_site(case)
+        status, out, err = run(angles, [repr(latitude), repr(longitude), "--earth", "sphere", "--declination",
+                                        repr(declination), "--format", "json"])
+        ours = {}
+        for satellite in (json.loads(out)["satellites"] if status == 0 else []):
+            ours[("%g" % -satellite["longitude"], satellite["name"])] = satellite
+        wrong = []
+        for key, (elevation, azimuth, magnetic) in rows.items():
+            mine = ours.get(key)
+            if mine is None or not (within_cut(mine["elevation"], elevation) and within_cut(mine["azimuth"], azimuth)
+                                    and within_cut(mine["magnetic_azimuth"], magnetic)):
+                wrong.append((key, (elevation, azimuth, magnetic), mine and (
+                    mine["elevation"], mine["azimuth"], mine["magnetic_azimuth"])))
+        check(status == 0 and len(rows) >= 6 and not wrong,
+              "--earth sphere shows the tool's %d report rows of %s" % (len(rows), name), (err, wrong[:5]))
+
+
+GOLDEN = [  # file, arguments
+    ("sydney.json", ["33d52'07.7\"S", "151.2093E", "--height", "58", "--date", "2026-12-26", "--format", "json",
+                     "--satellite", "156E=OPTUS D3", "--satellite", "-170=ACROSS THE \"DATE\" LINE"]),
+    ("ohio.csv", ["40:30:15N", "90W", "--date", "2027-07-02", "--band", "ku", "--format", "csv",
+                  "--satellite", "19.2E=ASTRA, 1KR"]),
+    ("sphere.json", ["45", "-60", "--earth", "sphere", "--declination", "-15.5", "--date", "1989-03-07",
+                     "--band", "c", "--format", "json"]),
+]
+
+
+def check_golden(angles, update):
+    for name, arguments in GOLDEN:
+        path = os.path.join(HERE, name)
+        status, out, err = run(angles, arguments)
+        if update:
+            with open(path, "w") as f:
+                f.write(out)
+            print("written", path)
+            continue
+        with open(path) as f:
+            golden = f.read()
+        check(status == 0 and err == "" and out == golden, "the output of %s is the golden %s" % (
+            " ".join(arguments), name), err or [(a, b) for a, b in zip(out.splitlines(), golden.splitlines()) if a != b][:3])
+    status, out, err = run(angles, GOLDEN[0][1])
+    try:
+        document = json.loads(out)
+        ok = list(document) == ["site", "date", "earth", "declination", "skew_convention", "satellites"] and \
+            [list(s) for s in document["satellites"]][0] == ["name", "longitude", "elevation", "azimuth",
+                                                            "magnetic_azimuth", "skew", "visible"]
+    except ValueError as error:
+        ok, document = False, error
+    check(ok, "the json has the documented fields, in order", document)
+
+
+def check_catalogue_streams(angles, work):
+    good = os.path.join(work, "good.csv")
+    status, out, err = run(angles, ["40", "10", "--satellites", good, "--satellite", "0=LAST", "--format", "csv",
+                                    "--declination", "0"])
+    names = [line.split(",")[0] for line in out.splitlines()[1:]]
+    check(status == 0 and names == ["ASTRA 1KR", "\"EUTELSAT", "GALAXY 19", "LAST"],
+          "a catalogue file's satellites come in file order, the added ones after them", out + err)
+    with open(good, "rb") as f:
+        status, piped, err = run(angles, ["40", "10", "--satellites", "/dev/stdin", "--satellite", "0=LAST",
+                                          "--format", "csv", "--declination", "0"], stdin=f.read())
+    check(status == 0 and piped == out, "a catalogue read from a pipe gives the same lines", piped + err)
+    status, out, err = run(angles, ["40", "10", "--satellites", "/dev/stdin"], stdin=b"name,longitude\nA,1E\nB,1N\n")
+    check(status == 2 and out == "" and err == "/dev/stdin:3: longitude \"1N\" has an N/S letter; it is east (E) or west (W)\n",
+          "a bad line in a piped catalogue prints nothing", (status, out, err))
+
+
+def check_dispatch(root, build):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_")}
+    env["ZENOLA_BUILD"] = build
+    arguments = ["40", "-90", "--date", "2026-06-01", "--format", "csv"]
+    direct = run([os.path.join(build, "programs", "zenola-angles")], arguments)
+    done = subprocess.run([os.path.join(root, "zenola"), "angles"] + arguments, env=env, capture_output=True,
+                          timeout=600)
+    check(done.returncode == 0 and done.stdout.decode() == direct[1],
+          "./zenola angles runs the command with its arguments", done.stderr.decode()[-500:])
+    done = subprocess.run([os.path.join(root, "zenola"), "angles", "95", "0"], env=env, capture_output=True, timeout=600)
+    check(done.returncode == 2 and done.stdout == b"" and
+          done.stderr.decode().endswith(PREFIX + "latitude: \"95\" is beyond 90 degrees\n"),
+          "./zenola angles hands on the command's refusal and status", done.stderr.decode()[-300:])
+    status, out, err = run([os.path.join(root, "zenola"), "angles", "--help"], [])
+    check(status == 0 and out.startswith("usage: zenola angles LAT LON") and "clockwise for a person behind the dish" in out
+          and max(len(line) for line in out.splitlines()) <= 80,
+          "zenola angles --help: the usage, the skew's convention, within 80 columns", err)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--programs", required=True)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--update", action="store_true")
+    options = parser.parse_args()
+    angles = [os.path.join(options.programs, "zenola-angles")]
+    if options.update:
+        check_golden(angles, True)
+        return 0
+    work = tempfile.mkdtemp(prefix="zenola-angles-")
+    try:
+        check_refusals(angles, work)
+        check_model(angles)
+        check_sphere(angles, options.root)
+        check_golden(angles, False)
+        check_catalogue_streams(angles, work)
+        check_dispatch(options.root, options.build)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return checks.outcome("all passed")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
