@@ -146,7 +146,7 @@ public:
         const double label_reach = longest * char_width * font_size * slant;  // across and up
 
         plot_width_ = std::max(900.0, double(spots.size()) * label_gap);
-        band_top_ = 78;
+        band_top_ = 92;
         band_bottom_ = band_top_ + label_reach + 12;
         sky_top_ = band_bottom_ + 24;
         const double sky_bottom = sky_top_ + sky_height;
@@ -199,8 +199,13 @@ private:
                    "; magnetic declination " + with_letter(header_.declination, 'E', 'W', 2) +
                    (header_.declination_given ? " (given)" : " (WMM2025)") +
                    "; a dot's tooltip gives its elevation, azimuths and LNB skew.</text>\n");
-        out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"64\" font-size=\"11\" fill=\"#333333\">" +
-                   xml(skew_convention) + ".</text>\n");
+        // The skew's convention, on two lines at its semicolon.
+        const std::string convention = skew_convention;
+        const auto semicolon = convention.find("; ");
+        out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"62\" font-size=\"11\" fill=\"#333333\">" +
+                   xml(convention.substr(0, semicolon + 1)) + "</text>\n");
+        out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"76\" font-size=\"11\" fill=\"#333333\">" +
+                   xml(convention.substr(semicolon + 2)) + ".</text>\n");
 
         const double left = x_of(-half_width_), right = x_of(half_width_);
         // The ground, the sky's grid and the horizon.
@@ -217,8 +222,9 @@ private:
         }
         out_.write("</g>\n<line x1=\"" + number(left) + "\" x2=\"" + number(right) + "\" y1=\"" + number(y_of(0)) +
                    "\" y2=\"" + number(y_of(0)) + "\" stroke=\"#5a4a2a\" stroke-width=\"2\"/>\n");
-        out_.write("<text x=\"" + number(right - 4) + "\" y=\"" + number(y_of(0) - 5) +
-                   "\" text-anchor=\"end\" fill=\"#5a4a2a\">horizon</text>\n");
+        // In the ground under the middle of the chart, where the arc stands highest.
+        out_.write("<text x=\"" + number((left + right) / 2) + "\" y=\"" + number(y_of(0) + 15) +
+                   "\" text-anchor=\"middle\" font-size=\"11\" fill=\"#3d3018\">horizon</text>\n");
         // Elevation on the left, azimuth with its compass point below.
         for (double elevation = 0; elevation <= top_; elevation += 10) {
             out_.write("<text x=\"" + number(left - 8) + "\" y=\"" + number(y_of(elevation) + 4) +
@@ -227,7 +233,8 @@ private:
         out_.write("<text transform=\"translate(16 " + number((sky_top_ + sky_bottom) / 2) +
                    ") rotate(-90)\" text-anchor=\"middle\">elevation</text>\n");
         static const char* const points[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
-        for (double azimuth = -half_width_; azimuth <= half_width_; azimuth += 30) {
+        // At every 30 degrees of true azimuth: the chart's middle (north or south) is one.
+        for (double azimuth = -std::floor(half_width_ / 30) * 30; azimuth <= half_width_; azimuth += 30) {
             const double true_azimuth = std::fmod(azimuth + middle_ + 360, 360);
             std::string text = number(true_azimuth, 0) + "\u00b0";
             const double eighth = true_azimuth / 45;
@@ -265,9 +272,13 @@ private:
         for (std::size_t i = 0; i < spots.size(); ++i) {
             const double x = wanted[i], y = y_of(spots[i].elevation), label_x = placed[i];
             out_.write("<g class=\"satellite\"><title>" + xml(spots[i].tooltip) + "</title>");
-            out_.write("<polyline points=\"" + number(x) + "," + number(y) + " " + number(x) + "," + number(sky_top_) +
-                       " " + number(label_x) + "," + number(band_bottom_) +
-                       "\" fill=\"none\" stroke=\"#999999\" stroke-width=\"1\"/>");
+            // Up to the sky's top, then across to the label; a dot with another straight above
+            // or below it (a site near the equator sees the arc nearly upright) is tied to its
+            // label by a straight line instead, so that the two leaders part.
+            const bool crowded = (i > 0 && x - wanted[i - 1] < 4) || (i + 1 < spots.size() && wanted[i + 1] - x < 4);
+            const std::string bend = crowded ? " " : " " + number(x) + "," + number(sky_top_) + " ";
+            out_.write("<polyline points=\"" + number(x) + "," + number(y) + bend + number(label_x) + "," +
+                       number(band_bottom_) + "\" fill=\"none\" stroke=\"#999999\" stroke-width=\"1\"/>");
             out_.write("<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"5\" fill=\"#c0392b\"/>");
             out_.write("<text class=\"label\" x=\"" + number(label_x) + "\" y=\"" + number(band_bottom_ - 3) +
                        "\" transform=\"rotate(-45 " + number(label_x) + " " + number(band_bottom_ - 3) + ")\">" +
