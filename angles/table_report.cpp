@@ -24,6 +24,23 @@ std::string with_letter(double value, char positive, char negative, int decimals
     return size + (value < 0 ? negative : positive);
 }
 
+// Words on lines of at most `width` characters.
+std::string wrapped(const std::string& text, std::size_t width) {
+    std::string out, line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    return out + line + "\n";
+}
+
 std::string padded_left(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
@@ -40,8 +57,8 @@ public:
                    "\n");
         out_.write("Date " + header.date + "; magnetic declination " + with_letter(header.declination, 'E', 'W', 2) +
                    (header.declination_given ? " (given)" : " (WMM2025)") + "\n");
-        out_.write("Azimuths clockwise from true north; the magnetic azimuth is the true one less the declination.\n");
-        out_.write(std::string(skew_convention) + ".\n\n");
+        out_.write(wrapped("Azimuths clockwise from true north; the magnetic azimuth is the true one less the declination.", 80));
+        out_.write(wrapped(std::string(skew_convention) + ".", 80) + "\n");
         out_.write(name("satellite") + "  longitude  elevation  azimuth  magnetic  LNB skew\n");
     }
 

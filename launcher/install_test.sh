@@ -40,6 +40,20 @@ else
   echo "FAIL the manual page is not installed as man/man1/zenola.1.gz, or reads otherwise than its source"
   failed=$((failed + 1))
 fi
+# The field command: the installed `zenola angles` reads the model installed beside it (and
+# nothing the environment points to) and prints what the build tree's prints.
+arguments=(40:30N 90W --date 2026-06-01 --satellite 19.2E=ASTRA --format csv)
+expected=$("$build/programs/zenola-angles" "${arguments[@]}")
+status=0
+got=$(cd "$work/elsewhere" && PATH="$work/bin:$PATH" GEOGRAPHICLIB_MAGNETIC_PATH=/nonexistent GEOGRAPHICLIB_DATA=/nonexistent \
+        zenola angles "${arguments[@]}" 2>&1) || status=$?
+if [ "$status" = 0 ] && [ "$got" = "$expected" ] && [ -f "$work/prefix/share/zenola/magnetic/wmm2025.wmm.cof" ]; then
+  echo "ok   the installed 'zenola angles' finds its model in share/zenola/magnetic and prints as the build tree's"
+  passed=$((passed + 1))
+else
+  echo "FAIL the installed 'zenola angles': status $status, printed: ${got:0:300}"
+  failed=$((failed + 1))
+fi
 # The browser front end, where the build has it: the installed command serves the page.
 if [ -x "$work/prefix/libexec/zenola/web/zenola-web" ]; then
   (cd "$work/elsewhere" && exec "$work/prefix/bin/zenola" --web >"$work/web.out" 2>&1) &

@@ -268,6 +268,12 @@ def check_dispatch(root, build):
     check(status == 0 and out.startswith("usage: zenola angles LAT LON") and "clockwise for a person behind the dish" in out
           and max(len(line) for line in out.splitlines()) <= 80,
           "zenola angles --help: the usage, the skew's convention, within 80 columns", err)
+    page = subprocess.run(["man", "-l", os.path.join(root, "launcher", "zenola.1")], capture_output=True, text=True,
+                          env=dict(env, MANWIDTH="80")).stdout if shutil.which("man") else ""
+    options = sorted(set(re.findall(r"--[a-z]+", out)))
+    missing = [option for option in options if option not in page]
+    check(page != "" and len(options) >= 9 and not missing, "the manual page tells of every option of zenola angles --help",
+          missing)
 
 
 def main():
