@@ -240,8 +240,8 @@ cmake_minimum_required(VERSION 3.25)
 project(fixture NONE)
 option(ZENOLA_TESTS "" ON)
 set(programs)
-foreach(name ZENOLA COMMAND OPALE ORBENTA)
-  set(program ${CMAKE_BINARY_DIR}/programs/${name}.EXE)
+foreach(name ZENOLA.EXE COMMAND.EXE OPALE.EXE ORBENTA.EXE zenola-angles)
+  set(program ${CMAKE_BINARY_DIR}/programs/${name})
   add_custom_command(OUTPUT ${program}
     COMMAND sh ${CMAKE_SOURCE_DIR}/src/make.sh ${program}
     DEPENDS ${CMAKE_SOURCE_DIR}/src/make.sh ${CMAKE_SOURCE_DIR}/src/source.txt)
@@ -302,7 +302,7 @@ def test_zenola_start(root):
         check(said == "", "a start with nothing changed prints nothing", said)
         count = len(read(built).split())
         builds_again("a changed source asks for a build", lambda: write(os.path.join(tree, "src", "source.txt"), "2\n"))
-        check(len(read(built).split()) == count + 4, "the changed source's programs are rebuilt", read(built))
+        check(len(read(built).split()) == count + 5, "the changed source's programs are rebuilt", read(built))
         builds_again("a file that came into a folder of the tree asks for a build",
                      lambda: write(os.path.join(tree, "src", "new.cpp"), ""))
         builds_again("a program that went asks for a build",

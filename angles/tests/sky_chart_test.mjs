@@ -2,7 +2,8 @@
 // south of the equator, on it and with a crowded catalogue, every visible satellite has its
 // label; no label covers another label, a dot or the chart's other texts; every label lies
 // inside the picture in a font of at least 11 px; and in a screenshot of the chart every
-// label's area holds dark text on a light ground and nothing of a dot's colour.
+// label's area holds dark text on a light ground and nothing of a dot's colour. Run by node
+// itself: node angles/tests/sky_chart_test.mjs, with ZENOLA_ANGLES naming the command.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -27,6 +28,12 @@ const why = !angles ? 'ZENOLA_ANGLES is not set (run through ctest)'
   : !existsSync(chromiumPath) ? `no browser at ${chromiumPath}`
   : !playwright() ? 'playwright-core is not installed (npm ci in web/)' : false;
 
+// A test that cannot run here says why and ends with 77, which ctest counts as a skip.
+if (why) {
+  console.log(`skipped: ${why}`);
+  process.exit(77);
+}
+
 const sites = [
   { name: 'ohio', args: ['40', '-90', '--date', '2026-06-01'] },
   { name: 'sydney', args: ['-33.87', '151.21', '--date', '2026-06-01', '--satellite', '152E=OPTUS C1',
@@ -40,7 +47,6 @@ const sites = [
 
 let browser;
 before(async () => {
-  if (why) return;
   // No GPU flags: headless chromium takes screenshots with its software renderer.
   browser = await playwright().chromium.launch({ executablePath: chromiumPath, headless: true,
     args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] });
@@ -89,7 +95,7 @@ function shrunk(corners, by) {
 }
 
 for (const site of sites) {
-  test(`the sky chart of ${site.name} has every label readable`, { skip: why }, async () => {
+  test(`the sky chart of ${site.name} has every label readable`, async () => {
     const svg = execFileSync(angles, [...site.args, '--format', 'svg']).toString();
     const visible = JSON.parse(execFileSync(angles, [...site.args, '--format', 'json']).toString())
       .satellites.filter((s) => s.visible).map((s) => s.name);
