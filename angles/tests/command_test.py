@@ -162,12 +162,28 @@ def tool_rows(case):
 
 def tool_site(case):
     """Latitude, longitude (east positive) and declination as the tool works them out from the
-    case's answers: degrees + minutes / 60 + (seconds + 0.11) / 3600, longitude west positive."""
+    case's answers: degrees, then minutes / 60 and (seconds + 0.11) / 3600 on the side of the
+    degrees' sign (a letter S, or E of a longitude, stands for the minus), the longitude west
+    positive."""
     with open(os.path.join(case, "keys")) as f:
         keys = f.read()
     answers = keys[5:].split("\n")[2:9]  # after " 34", the printer and band keys, city and state
-    d, m, s, ld, lm, ls, declination = (float(a) for a in answers)
-    return d + m / 60 + (s + 0.11) / 3600, -(ld + lm / 60 + (ls + 0.11) / 3600), declination
+
+    def degrees(text, negative_letter):
+        text = text.strip().upper()
+        if text and text[-1] in "NSEW":
+            return -float(text[:-1]) if text[-1] == negative_letter else float(text[:-1])
+        if text and text[0] in "NSEW":
+            return -float(text[1:]) if text[0] == negative_letter else float(text[1:])
+        return float(text)
+
+    def combined(d, m, s):
+        size = abs(d) + float(m) / 60 + (float(s) + 0.11) / 3600
+        return -size if math.copysign(1, d) < 0 else size
+
+    latitude = combined(degrees(answers[0], "S"), answers[1], answers[2])
+    longitude_west = combined(degrees(answers[3], "E"), answers[4], answers[5])
+    return latitude, -longitude_west, degrees(answers[6], "W")
 
 
 def within_cut(value, text):
