@@ -16,4 +16,8 @@ std::optional<std::string_view> keys_of(std::string_view message) {
     return message.substr(1);
 }
 
+bool is_leaving(std::string_view message) {
+    return message.size() == 1 && static_cast<std::uint8_t>(message[0]) == static_cast<std::uint8_t>(FrameType::leaving);
+}
+
 }  // namespace zenola::web

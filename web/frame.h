@@ -15,6 +15,7 @@ enum class FrameType : std::uint8_t {
     keys = 2,      // page to server: bytes typed, as a terminal sends them
     tone = 3,      // server to page: {"start":s,"hz":f,"length":s} or {"stop":s}
     event = 4,     // server to page: {"event":"...",...}
+    leaving = 5,   // page to server, nothing after the type: the page is going (closed or reloaded)
 };
 
 // The largest message a page may send: keys come a few at a time, pasted text in
@@ -26,5 +27,8 @@ std::string frame(FrameType type, std::string_view payload);
 // The keys of a message from the page, or nothing when it is not a well-formed keys
 // frame (empty, of another type, or over the limit): such a connection is closed.
 std::optional<std::string_view> keys_of(std::string_view message);
+
+// Whether a message from the page is its word that it is going.
+bool is_leaving(std::string_view message);
 
 }  // namespace zenola::web

@@ -29,5 +29,12 @@ TEST(Frame, MalformedMessagesAreRefused) {
     }
 }
 
+TEST(Frame, TheWordThatThePageIsGoing) {
+    EXPECT_TRUE(is_leaving(std::string("\x05")));
+    for (const std::string& message : {std::string(), std::string("\x05" "x"), std::string("\x02")}) {
+        EXPECT_FALSE(is_leaving(message)) << message.size();
+    }
+}
+
 }  // namespace
 }  // namespace zenola::web

@@ -39,14 +39,37 @@ std::string beside_this_program(const std::string& name) {
     return (error ? std::filesystem::path(".") : self.parent_path()).string() + "/" + name;
 }
 
-void open_in_browser(const std::string& address) {
+// The address carries the key, and another program's arguments are readable by every user
+// of the machine: the browser is handed a file of the user's own (0600) that sends it on.
+// The file's path, or "" (with the reason said) when it cannot be written.
+std::string write_redirect_file(const std::string& folder, const std::string& address) {
+    std::string path = folder + "/zenola-web-open-XXXXXX.html";
+    const int fd = mkstemps(path.data(), 5);
+    if (fd < 0) {
+        std::fprintf(stderr, "zenola: cannot write the page that opens the browser in %s: open the address above in a browser\n",
+                     folder.c_str());
+        return "";
+    }
+    const std::string page = "<!DOCTYPE html>\n<meta charset=\"utf-8\">\n<meta name=\"referrer\" content=\"no-referrer\">\n"
+                             "<meta http-equiv=\"refresh\" content=\"0;url=" + address + "\">\n<title>ZENOLA</title>\n"
+                             "<a href=\"" + address + "\">ZENOLA</a>\n";
+    const bool written = write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
+    if (close(fd) != 0 || !written) {
+        unlink(path.c_str());
+        std::fprintf(stderr, "zenola: cannot write %s: open the address above in a browser\n", path.c_str());
+        return "";
+    }
+    return path;
+}
+
+void open_in_browser(const std::string& file) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(address.c_str()), nullptr};
+    char* argv[] = {program, const_cast<char*>(file.c_str()), nullptr};
     if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0) {
         std::fprintf(stderr, "zenola: xdg-open is not installed: open the address above in a browser\n");
     }
@@ -93,7 +116,9 @@ int main(int argc, char** argv) {
     const std::string address = server->origins().address() + "#k=" + server->token();
     std::printf("%s\n", address.c_str());
     std::fflush(stdout);
-    if (options->open) open_in_browser(address);
+    // The redirect file lives as long as the server (the browser may be slow to read it).
+    const std::string redirect = options->open ? write_redirect_file(settings.session.folder_base, address) : "";
+    if (!redirect.empty()) open_in_browser(redirect);
 
     boost::asio::signal_set stop_signals(io, SIGINT, SIGTERM, SIGHUP);
     boost::asio::steady_timer last_words(io);
@@ -107,5 +132,6 @@ int main(int argc, char** argv) {
         });
     });
     io.run();
+    if (!redirect.empty()) unlink(redirect.c_str());
     return 0;
 }

@@ -1,10 +1,15 @@
 #include "web/server.h"
 
+#include <sys/resource.h>
+
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <algorithm>
+#include <charconv>
 #include <deque>
+#include <sstream>
 
 #include "web/access_token.h"
 #include "web/frame.h"
@@ -49,7 +54,10 @@ Response refuse(const Request& request, http::status status, std::string_view wh
 // read, so a page that types faster than the suite reads is held back too.
 class SessionConnection final : public Peer, public std::enable_shared_from_this<SessionConnection> {
 public:
-    SessionConnection(Server& server, beast::tcp_stream stream) : server_(server), socket_(std::move(stream)) {}
+    // `early` is what the page sent after its upgrade request, read with it: the first bytes
+    // of its first message.
+    SessionConnection(Server& server, beast::tcp_stream stream, std::string early)
+        : server_(server), socket_(std::move(stream)), early_(std::move(early)) {}
 
     void start(Request request) {
         const RequestTarget target = split_target(request.target());
@@ -62,7 +70,14 @@ public:
         timeouts.keep_alive_pings = true;  // a page that is there answers pings, so only a gone one idles out
         socket_.set_option(timeouts);
         beast::get_lowest_layer(socket_).expires_never();
-        socket_.async_accept(request, [self = shared_from_this()](const beast::error_code& error) {
+        // The handshake is given the request as it came with whatever followed it, so that
+        // those bytes are read as the start of the WebSocket and not lost.
+        std::ostringstream raw;
+        raw << request;
+        handshake_ = raw.str() + early_;
+        early_.clear();
+        socket_.async_accept(asio::buffer(handshake_), [self = shared_from_this()](const beast::error_code& error) {
+            self->handshake_.clear();
             if (error) return;
             self->open();
         });
@@ -127,6 +142,11 @@ private:
             // that connection is closed, the session waits for the page to come back.
             const std::string message = beast::buffers_to_string(self->incoming_.data());
             self->incoming_.consume(self->incoming_.size());
+            if (self->socket_.got_binary() && is_leaving(message)) {
+                self->leaving_ = true;  // its close is then no lost connection
+                self->read();
+                return;
+            }
             const auto keys = self->socket_.got_binary() ? keys_of(message) : std::nullopt;
             if (!keys) {
                 self->close(websocket::close_code::policy_error);
@@ -157,7 +177,7 @@ private:
         flush_waiters();
         if (session_) {
             auto session = std::move(session_);
-            session->detach(this);
+            session->detach(this, leaving_);
         }
         beast::error_code ignored;
         beast::get_lowest_layer(socket_).socket().close(ignored);
@@ -177,15 +197,45 @@ private:
     websocket::stream<beast::tcp_stream> socket_;
     beast::flat_buffer incoming_;
     std::deque<Outgoing> outbox_;
+    std::string early_;
+    std::string handshake_;
     std::string requested_id_;
     std::shared_ptr<Session> session_;
+    bool leaving_ = false;
     bool writing_ = false;
     bool closed_ = false;
     bool finishing_ = false;
     std::optional<websocket::close_code> close_code_;
 };
 
-class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+// A request for a report names its session, its number and its form exactly.
+struct ReportRequest {
+    std::string_view session;
+    int number = 0;
+    bool text = false;
+};
+
+std::optional<ReportRequest> report_request(const RequestTarget& target) {
+    const auto session = target.value("s");
+    const auto number = target.value("r");
+    const auto form = target.value("form").value_or("printed");
+    if (!session || !is_session_id(*session) || !number || (form != "printed" && form != "text")) return std::nullopt;
+    ReportRequest request{*session, 0, form == "text"};
+    const auto [end, error] = std::from_chars(number->data(), number->data() + number->size(), request.number);
+    if (error != std::errc() || end != number->data() + number->size() || request.number < 1) return std::nullopt;
+    return request;
+}
+
+// What a request must be before anything of it is looked at: one Host, and no body (the
+// server takes none, and a body of a kind it does not know would be read as the next request).
+bool well_formed(const Request& request) {
+    if (request.count(http::field::host) != 1) return false;
+    if (request.count(http::field::transfer_encoding) != 0) return false;
+    const auto length = request[http::field::content_length];
+    return length.empty() || length == "0";
+}
+
+class HttpConnection final : public PendingConnection, public std::enable_shared_from_this<HttpConnection> {
 public:
     HttpConnection(Server& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {}
 
@@ -193,20 +243,33 @@ public:
         parser_.emplace();
         parser_->header_limit(header_limit);
         parser_->body_limit(0);
+        answering_ = false;
         stream_.expires_after(server_.settings().handshake_time);
         http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](const beast::error_code& error, std::size_t) {
-            if (error) {
-                // A request too large or malformed gets no answer but the connection's end.
-                beast::error_code ignored;
-                self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-                return;
+            if (error == http::error::header_limit || error == http::error::buffer_overflow) {
+                return self->reply_and_close(http::status::request_header_fields_too_large, "The request's header is too large.");
             }
+            if (error == http::error::end_of_stream || error == beast::error::timeout || error == asio::error::operation_aborted ||
+                error == asio::error::connection_reset || error == asio::error::eof) {
+                return self->drop();
+            }
+            if (error) return self->reply_and_close(http::status::bad_request, "Bad request.");
             self->handle(self->parser_->release());
         });
     }
 
+    bool idle() const override { return !answering_; }
+
+    void drop() override {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.socket().close(ignored);
+    }
+
 private:
     void handle(Request request) {
+        answering_ = true;
+        if (!well_formed(request)) return reply(refuse(request, http::status::bad_request, "Bad request."));
         const std::string_view host(request[http::field::host].data(), request[http::field::host].size());
         if (!server_.origins().host_allowed(host)) {
             return reply(refuse(request, http::status::forbidden, "This server answers only to its own address."));
@@ -224,10 +287,12 @@ private:
             if (!websocket::is_upgrade(request)) {
                 return reply(refuse(request, http::status::bad_request, "A session is a WebSocket."));
             }
-            std::make_shared<SessionConnection>(server_, std::move(stream_))->start(std::move(request));
+            std::string early = beast::buffers_to_string(buffer_.data());
+            buffer_.consume(buffer_.size());
+            std::make_shared<SessionConnection>(server_, std::move(stream_), std::move(early))->start(std::move(request));
             return;
         }
-        if (target.path == "/report" && request.method() == http::verb::get) return reply(report(request, target));
+        if (target.path == "/report" && request.method() == http::verb::get) return report(request, target);
         if (request.method() != http::verb::get && request.method() != http::verb::head) {
             return reply(refuse(request, http::status::method_not_allowed, "Method not allowed."));
         }
@@ -239,40 +304,48 @@ private:
         return reply(refuse(request, http::status::not_found, "Not found."));
     }
 
-    // A printed report, as printed or as UTF-8 text, for the page of its session only.
-    Response report(const Request& request, const RequestTarget& target) {
+    // A printed report, as printed or as UTF-8 text, for the page of its session only. It
+    // counts as delivered once the printed form has gone out whole: the text form is for
+    // reading and printing through the browser, which may never happen.
+    void report(const Request& request, const RequestTarget& target) {
         const auto authorization = request[http::field::authorization];
         if (!token_matches(server_.token(), bearer_token(std::string_view(authorization.data(), authorization.size())))) {
-            return refuse(request, http::status::forbidden, "Forbidden.");
+            return reply(refuse(request, http::status::forbidden, "Forbidden."));
         }
-        const auto id = target.value("s");
-        const auto number_text = target.value("r");
-        const auto form = target.value("form").value_or("printed");
-        const auto session = id ? server_.sessions().find(*id) : nullptr;
-        int number = 0;
-        if (number_text) number = std::atoi(std::string(*number_text).c_str());
-        const auto bytes = session && number > 0 ? session->report_bytes(number) : std::nullopt;
-        if (!bytes || (form != "printed" && form != "text")) {
-            return refuse(request, http::status::not_found, "No such report.");
-        }
-        session->mark_downloaded(number);
-        const bool text = form == "text";
-        const std::string name = "zenola-report-" + std::to_string(number) + (text ? ".txt" : ".prn");
+        const auto wanted = report_request(target);
+        if (!wanted) return reply(refuse(request, http::status::bad_request, "A report is asked for as s=SESSION&r=NUMBER[&form=printed|text]."));
+        const auto session = server_.sessions().find_reports(wanted->session);
+        const auto bytes = session ? session->report_bytes(wanted->number) : std::nullopt;
+        if (!bytes) return reply(refuse(request, http::status::not_found, "No such report."));
+        const std::string name = "zenola-report-" + std::to_string(wanted->number) + (wanted->text ? ".txt" : ".prn");
         Response response = respond(request, http::status::ok,
-                                    text ? "text/plain; charset=utf-8" : "application/octet-stream",
-                                    text ? report_text(*bytes) : *bytes);
+                                    wanted->text ? "text/plain; charset=utf-8" : "application/octet-stream",
+                                    wanted->text ? report_text(*bytes) : *bytes);
         response.set(http::field::content_disposition, "attachment; filename=\"" + name + "\"");
-        return response;
+        std::function<void()> delivered;
+        if (!wanted->text) delivered = [weak = std::weak_ptr<Session>(session), number = wanted->number] {
+            if (auto s = weak.lock()) s->mark_downloaded(number);
+        };
+        reply(std::move(response), std::move(delivered));
     }
 
-    void reply(Response response) {
+    // A request the parser could not take: answered, and the connection closed, since where
+    // the next request would start is unknown.
+    void reply_and_close(http::status status, std::string_view why) {
+        answering_ = true;
+        Request bare;
+        bare.version(11);
+        bare.keep_alive(false);
+        reply(refuse(bare, status, why));
+    }
+
+    // `written` runs once the whole response has been handed to the connection.
+    void reply(Response response, std::function<void()> written = {}) {
         auto held = std::make_shared<Response>(std::move(response));
-        http::async_write(stream_, *held, [self = shared_from_this(), held](const beast::error_code& error, std::size_t) {
-            if (error || !held->keep_alive()) {
-                beast::error_code ignored;
-                self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-                return;
-            }
+        http::async_write(stream_, *held, [self = shared_from_this(), held, written = std::move(written)](
+                                              const beast::error_code& error, std::size_t) {
+            if (!error && written) written();
+            if (error || !held->keep_alive()) return self->drop();
             self->read();
         });
     }
@@ -281,6 +354,7 @@ private:
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_{header_limit};
     std::optional<http::request_parser<http::empty_body>> parser_;
+    bool answering_ = false;
 };
 
 tcp::acceptor listen_on_loopback(asio::io_context& io, std::uint16_t port) {
@@ -293,12 +367,28 @@ tcp::acceptor listen_on_loopback(asio::io_context& io, std::uint16_t port) {
     return acceptor;
 }
 
+// The soft limit on descriptors raised to the hard one: a desktop's soft limit of 1024 is
+// less than a few hundred sessions and their pages need.
+std::size_t raise_descriptor_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? std::size_t(1) << 20 : static_cast<std::size_t>(limit.rlim_cur);
+}
+
 }  // namespace
 
 Server::Server(asio::io_context& io, ServerSettings settings)
     : settings_(std::move(settings)),
       assets_(settings_.assets),
       acceptor_(listen_on_loopback(io, settings_.port)),
+      accept_pause_(io),
+      // A quarter of the descriptors at most: the rest are for the sessions and their pages.
+      connection_limit_(std::max<std::size_t>(8, std::min(settings_.connection_limit, raise_descriptor_limit() / 4))),
       port_(acceptor_.local_endpoint().port()),
       origins_(port_),
       token_(new_access_token()),
@@ -308,18 +398,52 @@ Server::Server(asio::io_context& io, ServerSettings settings)
 
 void Server::accept() {
     acceptor_.async_accept([this](const beast::error_code& error, tcp::socket socket) {
-        if (error) {
-            if (error == asio::error::operation_aborted) return;
-        } else {
-            std::make_shared<HttpConnection>(*this, std::move(socket))->read();
+        if (error == asio::error::operation_aborted) return;
+        if (!error) {
+            take(std::move(socket));
+            return accept();
         }
-        accept();
+        // Out of descriptors (or another passing failure): the connection waits in the
+        // queue; the oldest idle connection makes room, and accepting resumes a little
+        // later instead of failing again at once.
+        drop_oldest_idle();
+        accept_pause_.expires_after(std::chrono::milliseconds(50));
+        accept_pause_.async_wait([this](const beast::error_code& e) {
+            if (!e) accept();
+        });
     });
+}
+
+void Server::take(tcp::socket socket) {
+    // Each frame goes out when it is written: a screen that follows a tone must not wait
+    // for the page's acknowledgement of the tone (Nagle's algorithm against delayed ACKs).
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    pending_.remove_if([](const auto& weak) { return weak.expired(); });
+    if (pending_.size() >= connection_limit_ && !drop_oldest_idle()) {
+        socket.close(ignored);  // every connection is being answered: this one is the one too many
+        return;
+    }
+    auto connection = std::make_shared<HttpConnection>(*this, std::move(socket));
+    pending_.push_back(connection);
+    connection->read();
+}
+
+bool Server::drop_oldest_idle() {
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+        auto connection = it->lock();
+        if (!connection || !connection->idle()) continue;
+        pending_.erase(it);
+        connection->drop();
+        return true;
+    }
+    return false;
 }
 
 void Server::stop(std::function<void()> done) {
     beast::error_code ignored;
     acceptor_.close(ignored);
+    accept_pause_.cancel();
     sessions_.shut_down(std::move(done));
 }
 

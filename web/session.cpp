@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,9 @@ namespace asio = boost::asio;
 
 // How long the programs of a hung-up session may take to end before they are killed.
 constexpr std::chrono::seconds grace_time{3};
+
+// How long a session waits for a page that said it was going: long enough for a reload.
+constexpr std::chrono::seconds leaving_time{3};
 
 constexpr unsigned short session_rows = 25;
 constexpr unsigned short session_columns = 80;
@@ -106,10 +110,7 @@ Session::Session(asio::io_context& io, const SessionSettings& settings, std::str
       wait_for_page_(io),
       grace_(io) {}
 
-Session::~Session() {
-    std::error_code error;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
-}
+Session::~Session() = default;
 
 std::shared_ptr<Session> Session::start(asio::io_context& io, const SessionSettings& settings, std::string id,
                                         Ended ended) {
@@ -122,14 +123,12 @@ std::shared_ptr<Session> Session::start(asio::io_context& io, const SessionSetti
 }
 
 void Session::spawn() {
-    std::string folder = settings_.folder_base + "/zenola-web-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) fail("cannot make a session folder in " + settings_.folder_base);
-    folder_ = folder;
-    reports_folder_ = folder_ + "/reports";
-    if (mkdir(reports_folder_.c_str(), 0700) != 0) fail("cannot make the session's reports folder");
+    folder_ = std::make_unique<SessionFolder>(settings_.folder_base);
+    const std::string& folder = folder_->path();
+    reports_folder_ = folder_->reports();
     // The printer setting is split on blanks: the job writer is named through a link
     // whose path has none (the folder base is chosen so).
-    if (symlink(settings_.job_writer.c_str(), (folder_ + "/print-job").c_str()) != 0) {
+    if (symlink(settings_.job_writer.c_str(), (folder + "/print-job").c_str()) != 0) {
         fail("cannot link the session's printer");
     }
 
@@ -153,8 +152,15 @@ void Session::spawn() {
     if (ptsname_r(master, slave_name, sizeof slave_name) != 0) fail("cannot name the pseudo-terminal");
     const winsize size{session_rows, session_columns, 0, 0};
     ioctl(master, TIOCSWINSZ, &size);
+    // Raw from the start, before any key can reach it: no echo, no signal keys, no line
+    // editing, no translation (the launcher sets the same once it runs; keys typed before
+    // that must not kill it with Ctrl+C or come back echoed).
+    termios raw{};
+    if (tcgetattr(master, &raw) != 0) fail("cannot read the pseudo-terminal's settings");
+    cfmakeraw(&raw);
+    if (tcsetattr(master, TCSANOW, &raw) != 0) fail("cannot set the pseudo-terminal raw");
 
-    const std::vector<std::string> environment = session_environment(settings_, folder_, reports_folder_);
+    const std::vector<std::string> environment = session_environment(settings_, folder, reports_folder_);
     std::vector<char*> envp;
     for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
@@ -176,7 +182,7 @@ void Session::spawn() {
         ioctl(slave, TIOCSCTTY, 0);
         if (dup2(slave, 0) < 0 || dup2(slave, 1) < 0 || dup2(slave, 2) < 0 || dup2(tone_pipe[1], 3) < 0) _exit(127);
         close_range(4, ~0U, 0);
-        if (chdir(folder_.c_str()) != 0) _exit(127);
+        if (chdir(folder.c_str()) != 0) _exit(127);
         execve(launcher.c_str(), argv, envp.data());
         _exit(127);
     }
@@ -188,7 +194,9 @@ void Session::attach(std::shared_ptr<Peer> peer) {
     wait_for_page_.cancel();
     if (peer_) peer_->finish("{\"event\":\"taken\",\"message\":\"This session is now shown in another tab.\"}");
     peer_ = std::move(peer);
-    send_event("{\"event\":\"session\",\"id\":\"" + id_ + "\"}");
+    // The page is told how long the session waits for it, to try again for all of that time.
+    send_event("{\"event\":\"session\",\"id\":\"" + id_ +
+               "\",\"reattach\":" + std::to_string(settings_.reattach_time.count()) + "}");
     for (const auto& [number, report] : reports_) send_event(report_json(report));
     if (ever_attached_ && !ending()) {
         // A fresh page shows nothing: the suite is asked to draw everything again, as it
@@ -209,11 +217,11 @@ void Session::attach(std::shared_ptr<Peer> peer) {
     }
 }
 
-void Session::detach(const Peer* peer) {
+void Session::detach(const Peer* peer, bool page_left) {
     if (peer_.get() != peer || !peer_) return;
     peer_.reset();
     if (ending()) return;
-    wait_for_page_.expires_after(settings_.reattach_time);
+    wait_for_page_.expires_after(page_left ? std::min(leaving_time, settings_.reattach_time) : settings_.reattach_time);
     wait_for_page_.async_wait([weak = weak_from_this()](const boost::system::error_code& error) {
         if (error) return;
         if (auto self = weak.lock()) self->hang_up();
@@ -318,7 +326,9 @@ std::optional<std::string> Session::report_bytes(int number) const {
 
 void Session::mark_downloaded(int number) {
     const auto found = reports_.find(number);
-    if (found != reports_.end()) found->second.downloaded = true;
+    if (found == reports_.end() || found->second.downloaded) return;
+    found->second.downloaded = true;
+    if (found->second.kept.empty()) mark_delivered(found->second.path);
 }
 
 void Session::send_event(const std::string& json) {
@@ -365,28 +375,32 @@ void Session::finish() {
     tones_.close(ignored);
     reports_watch_.close(ignored);
     terminal_closed_ = true;
-    // Reports no one took are kept as the suite keeps a job no printer took.
+    // Reports no one took are kept as the suite keeps a job no printer took; the page is
+    // told where each went, and can still download it from there while it stays open.
     for (auto& [number, report] : reports_) {
         if (report.downloaded) continue;
-        const auto bytes = report_bytes(number);
-        platform::KeptFile kept;
-        if (!bytes) {
-            kept.error = "it could not be read back";
-        } else {
-            kept = platform::keep_in_unprinted_folder(*bytes, report.printed);
+        std::string bytes;
+        if (!read_whole_file(report.path, bytes)) {
+            std::fprintf(stderr, "zenola: report %d of a browser session could not be read back: %s\n", number,
+                         report.path.c_str());
+            continue;
         }
-        if (kept.kept()) {
-            std::fprintf(stderr, "zenola: report %d of a browser session was not downloaded; it is kept in %s\n",
-                         number, kept.path.c_str());
-        } else {
-            std::fprintf(stderr, "zenola: report %d of a browser session was not downloaded and could not be kept: %s\n",
-                         number, kept.error.c_str());
-        }
+        report.kept = keep_undelivered_report(bytes, report.printed, "its browser session ended before it was downloaded");
+        if (report.kept.empty()) continue;
+        report.path = report.kept;
+        send_event("{\"event\":\"kept\",\"number\":" + std::to_string(number) + ",\"file\":" + json_quoted(report.kept) + "}");
     }
-    if (peer_) {
-        peer_->finish("{\"event\":\"ended\",\"message\":\"The session has ended. Reload the page for a new one.\"}");
-        peer_.reset();
+    // Everything the folder held is kept or delivered now (a report that could not be
+    // read back stays, in a folder the next server's sweep looks at again).
+    const bool all_safe = std::none_of(reports_.begin(), reports_.end(),
+                                       [](const auto& r) { return !r.second.downloaded && r.second.kept.empty(); });
+    if (all_safe) {
+        folder_->remove();
+    } else {
+        folder_->abandon();
     }
+    // The page stays connected, so that it can still show and download the reports.
+    send_event("{\"event\":\"ended\",\"message\":\"The session has ended. Reload the page for a new one.\"}");
     auto self = shared_from_this();  // the registry lets go of it in `ended_`
     if (ended_) ended_(*this);
 }

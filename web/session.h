@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "web/peer.h"
+#include "web/session_folder.h"
 
 namespace zenola::web {
 
@@ -36,6 +37,7 @@ struct Report {
     std::time_t printed = 0;
     std::uintmax_t size = 0;
     bool downloaded = false;
+    std::string kept;  // the unprinted folder's file it was kept in, once its session ended
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -54,8 +56,9 @@ public:
     // The page to show the session in from now on (a page already there is told why it
     // lost it). A page that comes back gets the whole screen again.
     void attach(std::shared_ptr<Peer> peer);
-    // The page went away: the session waits for it for the reattach time.
-    void detach(const Peer* peer);
+    // The page went away: the session waits for it for the reattach time, or only a
+    // moment when the page said it was going (a reload comes back at once; a closed tab never).
+    void detach(const Peer* peer, bool page_left = false);
 
     // Keys from the page, written to the terminal; `done` once they are taken.
     void type(std::string keys, std::function<void()> done);
@@ -67,8 +70,9 @@ public:
     // group are killed, the launcher reaped, and the session ends.
     void leader_exited();
 
-    // The bytes of a printed report, as printed.
+    // The bytes of a printed report, as printed (from the unprinted folder once kept there).
     std::optional<std::string> report_bytes(int number) const;
+    // The report's printed form has reached the page whole: it is not kept when the session ends.
     void mark_downloaded(int number);
 
 private:
@@ -86,7 +90,7 @@ private:
     SessionSettings settings_;
     std::string id_;
     Ended ended_;
-    std::string folder_;
+    std::unique_ptr<SessionFolder> folder_;
     std::string reports_folder_;
     pid_t leader_ = 0;
 

@@ -9,6 +9,7 @@
 
 #include "web/access_token.h"
 #include "web/request_target.h"
+#include "web/session_folder.h"
 
 namespace zenola::web {
 
@@ -17,11 +18,19 @@ SessionRegistry::SessionRegistry(boost::asio::io_context& io, SessionSettings se
     // Programs whose parent ended before them come to the server to be reaped.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     watch_children();
+    // What an earlier server left behind when it was killed: its reports are kept.
+    sweep_abandoned_session_folders(settings_.folder_base);
 }
 
 std::shared_ptr<Session> SessionRegistry::find(std::string_view id) const {
     const auto found = sessions_.find(id);
     return found == sessions_.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Session> SessionRegistry::find_reports(std::string_view id) const {
+    if (auto session = find(id)) return session;
+    const auto found = ended_sessions_.find(id);
+    return found == ended_sessions_.end() ? nullptr : found->second.lock();
 }
 
 std::shared_ptr<Session> SessionRegistry::session_for(std::string_view requested_id, std::shared_ptr<Peer> peer,
@@ -82,7 +91,14 @@ void SessionRegistry::reap() {
 }
 
 void SessionRegistry::ended(Session& session) {
-    sessions_.erase(session.id());
+    for (auto it = ended_sessions_.begin(); it != ended_sessions_.end();) {
+        it = it->second.expired() ? ended_sessions_.erase(it) : std::next(it);
+    }
+    const auto found = sessions_.find(session.id());
+    if (found != sessions_.end()) {
+        ended_sessions_[session.id()] = found->second;
+        sessions_.erase(found);
+    }
     if (sessions_.empty() && when_empty_) {
         auto done = std::move(when_empty_);
         when_empty_ = [] {};  // still shutting down: no new session

@@ -24,6 +24,9 @@ public:
     std::shared_ptr<Session> session_for(std::string_view requested_id, std::shared_ptr<Peer> peer,
                                          std::string& refusal);
     std::shared_ptr<Session> find(std::string_view id) const;
+    // The session whose reports a page asks for: a running one, or one that has ended while
+    // its page is still open (its reports then come from the unprinted folder).
+    std::shared_ptr<Session> find_reports(std::string_view id) const;
 
     std::size_t count() const { return sessions_.size(); }
     std::size_t limit() const { return limit_; }
@@ -41,6 +44,7 @@ private:
     std::size_t limit_;
     boost::asio::signal_set child_signals_;
     std::map<std::string, std::shared_ptr<Session>, std::less<>> sessions_;
+    std::map<std::string, std::weak_ptr<Session>, std::less<>> ended_sessions_;  // held by their pages
     std::function<void()> when_empty_;
 };
 

@@ -21,6 +21,7 @@ constexpr Served served[] = {
     {"/xterm.mjs", "xterm.mjs", "text/javascript; charset=utf-8"},
     {"/xterm.css", "xterm.css", "text/css; charset=utf-8"},
     {"/addon-webgl.mjs", "addon-webgl.mjs", "text/javascript; charset=utf-8"},
+    {"/favicon.svg", "favicon.svg", "image/svg+xml"},
 };
 
 }  // namespace

@@ -155,14 +155,15 @@ KeptFile keep_in_unprinted_folder(std::string_view bytes, std::time_t when) {
     return {"", "no free file name in " + folder};
 }
 
+std::string unprinted_job_notice(std::string_view who, std::string_view reason, const KeptFile& file) {
+    std::string line = std::string(who) + ": report not printed (" + std::string(reason) + ")";
+    return line + (file.kept() ? "; kept in " + file.path : " and lost: " + file.error);
+}
+
 std::string keep_unprinted_job(std::string_view bytes, std::string_view reason) {
     const KeptFile file = keep_in_unprinted_folder(bytes);
     const std::string who = program_name().empty() ? std::string("ZENOLA") : program_name();
-    if (file.kept()) {
-        tell_after_session(who + ": report not printed (" + std::string(reason) + "); kept in " + file.path);
-    } else {
-        tell_after_session(who + ": report not printed (" + std::string(reason) + ") and lost: " + file.error);
-    }
+    tell_after_session(unprinted_job_notice(who, reason, file));
     return file.path;
 }
 

@@ -23,6 +23,10 @@ struct KeptFile {
 // taken; the file is 0600 and holds exactly the bytes.
 KeptFile keep_in_unprinted_folder(std::string_view bytes, std::time_t when = std::time(nullptr));
 
+// What the user is told of a job that was not printed: "WHO: report not printed (REASON);
+// kept in FILE", or "... (REASON) and lost: WHY" when it could not be kept.
+std::string unprinted_job_notice(std::string_view who, std::string_view reason, const KeptFile& file);
+
 // Keeps a job that was not printed and tells the user once the suite has left the screen:
 // "PROGRAM: report not printed (REASON); kept in FILE", or why it could not be kept.
 // Returns the file's path ("" when it could not be kept).

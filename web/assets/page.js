@@ -2,9 +2,9 @@
 // and its printed reports, over one WebSocket to the server that started this page.
 import { Terminal } from '/xterm.mjs';
 import { WebglAddon } from '/addon-webgl.mjs';
-import { addReportItem } from '/report-list.mjs';
+import { addReportItem, markReportKept } from '/report-list.mjs';
 
-const FRAME = { terminal: 1, keys: 2, tone: 3, event: 4 };
+const FRAME = { terminal: 1, keys: 2, tone: 3, event: 4, leaving: 5 };
 const KEYS_PER_MESSAGE = 4000;  // the server takes at most 4096 bytes a message
 const TONE_LEAD = 0.05;          // seconds of sound scheduled ahead of the audio clock
 
@@ -192,10 +192,24 @@ function addReport(event) {
   reportCount.textContent = reports === 1 ? '1 report' : `${reports} reports`;
 }
 
+// A report not downloaded when the session ended is kept in the unprinted folder: the list
+// says where, and it can still be downloaded from there while this page is open.
+function reportKept(event) {
+  markReportKept(reportList, event);
+}
+
 // --- The session -----------------------------------------------------------------------
+// The session id belongs to this tab's page while it is loaded: it is taken out of the tab's
+// storage at load and put back only when the page goes (pagehide), so that a reload finds
+// its session again while a tab opened from this one (which gets a copy of the storage)
+// starts a session of its own instead of taking this one's.
 let sessionId = sessionStorage.getItem('zenola.session') || '';
+sessionStorage.removeItem('zenola.session');
+window.zenolaSession = () => sessionId;  // for the browser tests
 let socket = null;
 let ended = false;
+let reattachSeconds = 30;  // until the server says how long it waits
+let lostAt = null;         // when the connection was lost, for as long as it stays lost
 let retries = 0;
 const encoder = new TextEncoder();
 
@@ -211,6 +225,16 @@ function sendKeys(text) {
   }
 }
 
+// The page is going (closed, reloaded or navigated away): the server is told, so a closed
+// tab's session ends after a moment instead of waiting the whole reattach time.
+window.addEventListener('pagehide', () => {
+  if (sessionId && !ended) sessionStorage.setItem('zenola.session', sessionId);
+  if (socket && socket.readyState === WebSocket.OPEN) socket.send(new Uint8Array([FRAME.leaving]));
+});
+window.addEventListener('pageshow', (event) => {
+  if (event.persisted) sessionStorage.removeItem('zenola.session');  // back from the cache: loaded again
+});
+
 term.onData((data) => sendKeys(data));
 term.onBinary((data) => sendKeys(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
 document.getElementById('break').addEventListener('click', () => { sendKeys('\x03'); term.focus(); });
@@ -219,14 +243,14 @@ function handleEvent(event) {
   switch (event.event) {
     case 'session':
       sessionId = event.id;
-      sessionStorage.setItem('zenola.session', sessionId);
+      if (Number.isFinite(event.reattach) && event.reattach > 0) reattachSeconds = event.reattach;
       break;
     case 'report': addReport(event); break;
+    case 'kept': reportKept(event); break;
     case 'ended':
     case 'refused':
     case 'taken':
-      ended = true;
-      if (event.event !== 'taken') sessionStorage.removeItem('zenola.session');
+      ended = true;  // the id is not put back for a reload, but its reports are still asked for by it
       statusText.textContent = event.event === 'refused' ? 'refused' : 'disconnected';
       showNotice(event.message);
       break;
@@ -241,6 +265,7 @@ function connect() {
   socket.binaryType = 'arraybuffer';
   socket.onopen = () => {
     retries = 0;
+    lostAt = null;
     statusText.textContent = 'connected';
     showNotice('');
     term.reset();
@@ -260,10 +285,14 @@ function connect() {
   socket.onclose = () => {
     if (ended) return;
     statusText.textContent = 'disconnected';
-    // The session waits 30 s for its page: try again within that.
-    if (retries++ < 12) {
+    // The session waits its reattach time for its page: try again, ever less often, for
+    // all of that time.
+    if (lostAt === null) lostAt = Date.now();
+    const delay = Math.min(500 * 2 ** retries, 5000);
+    retries += 1;
+    if (Date.now() + delay - lostAt <= reattachSeconds * 1000) {
       showNotice('The connection to the server was lost; connecting again...');
-      setTimeout(connect, 2000);
+      setTimeout(connect, delay);
     } else {
       showNotice('The server cannot be reached. Start zenola --web again and open its address.');
     }

@@ -22,12 +22,13 @@ export async function missing() {
 
 // Starts the server with `args`; resolves once it has printed its address. The server runs
 // in the C locale, as a service often does: the page must still get the suite's UTF-8 frames.
-export function startServer(args = [], env = {}) {
-  const dataHome = mkdtempSync(path.join(tmpdir(), 'zenola-web-data-'));
-  const child = spawn(process.env.ZENOLA_WEB_SERVER,
-    ['--programs', process.env.ZENOLA_PROGRAMS, '--assets', process.env.ZENOLA_WEB_ASSETS, ...args],
-    { env: { ...process.env, LANG: 'C', LC_ALL: 'C', XDG_DATA_HOME: dataHome, ...env },
-      stdio: ['ignore', 'pipe', 'pipe'] });
+// `ulimit` (e.g. '-n 256') is applied by a shell that then becomes the server.
+export function startServer(args = [], env = {}, { ulimit = null, programs = process.env.ZENOLA_PROGRAMS } = {}) {
+  const dataHome = env.XDG_DATA_HOME || mkdtempSync(path.join(tmpdir(), 'zenola-web-data-'));
+  const command = [process.env.ZENOLA_WEB_SERVER, '--programs', programs, '--assets', process.env.ZENOLA_WEB_ASSETS, ...args];
+  const [file, ...argv] = ulimit ? ['/bin/sh', '-c', `ulimit ${ulimit} && exec "$0" "$@"`, ...command] : command;
+  const child = spawn(file, argv, { env: { ...process.env, LANG: 'C', LC_ALL: 'C', XDG_DATA_HOME: dataHome, ...env },
+    stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
   return new Promise((resolve, reject) => {
@@ -45,7 +46,7 @@ export function startServer(args = [], env = {}) {
             child.kill(signal);
             server.exit = await ended;
           }
-          rmSync(dataHome, { recursive: true, force: true });
+          if (!env.XDG_DATA_HOME) rmSync(dataHome, { recursive: true, force: true });
           return server.exit;
         },
       };

@@ -67,7 +67,9 @@ test('beyond the cap on sessions a tab is told why; a stale session id gets a ne
   }, { token: server2.token });
   await third.reload();
   await waitForScreen(third, 'Press any key to start the program');
-  assert.notEqual(await third.evaluate(() => sessionStorage.getItem('zenola.session')), '0123456789abcdef0123456789abcdef');
+  const id = await third.evaluate(() => window.zenolaSession());
+  assert.match(id, /^[0-9a-f]{32}$/);
+  assert.notEqual(id, '0123456789abcdef0123456789abcdef');
 });
 
 test('nothing of the request reaches a program\'s arguments, environment or folder', async () => {

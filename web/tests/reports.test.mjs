@@ -27,8 +27,8 @@ const undated = (bytes) => Buffer.from(bytes).toString('latin1')
 
 // The golden case's keys, typed in the page: the look-angle table of the Ku band, printed,
 // then back to the launcher (which ends the tool and so the print job).
-async function printLookAngles(page) {
-  await page.goto(server.address);
+async function printLookAngles(page, on = server) {
+  await page.goto(on.address);
   await waitForScreen(page, 'Press any key to start the program');
   const keys = readFileSync(path.join(golden, 'keys'), 'latin1').replace(/7$/, '');
   for (const ch of keys) {
@@ -72,10 +72,17 @@ test('a look-angle report downloads as printed and as text, and prints', async (
   await context.close();
 });
 
-test('a report not downloaded is kept when its tab closes', async () => {
-  const page = await browser.newPage();
+test('a report only read or printed through the page is still kept when its tab closes', async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
   await printLookAngles(page);
-  await page.close();
+  // Neither the text form nor a print dialog (cancelled, for all the server knows) is the
+  // report delivered: only its printed form downloaded whole is.
+  await Promise.all([page.waitForEvent('download'), page.click('#reports li button:text("Text")')]);
+  await page.evaluate(() => { window.print = () => { window.printed = true; }; });
+  await page.click('#reports li button:text("Print")');
+  await page.waitForFunction(() => window.printed === true);
+  await context.close();
   const kept = path.join(server.dataHome, 'zenola/unprinted');
   const deadline = Date.now() + 10000;
   while (Date.now() < deadline && !(existsSync(kept) && readdirSync(kept).length)) await sleep(200);
@@ -83,7 +90,28 @@ test('a report not downloaded is kept when its tab closes', async () => {
   assert.equal(files.length, 1);
   assert.match(files[0], /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?\.prn$/);
   assert.equal(undated(readFileSync(path.join(kept, files[0]))), undated(readFileSync(path.join(golden, 'expected.printer'))));
-  assert.match(server.stderr(), /not downloaded; it is kept in .*unprinted/);
+  assert.match(server.stderr(), /^zenola: report not printed \(.*before it was downloaded\); kept in .*unprinted\/.*\.prn$/m);
+});
+
+test('after its session ends a report can still be downloaded, and the page says where it was kept', async () => {
+  const own = await startServer();
+  try {
+    const context = await browser.newContext({ acceptDownloads: true });
+    const page = await context.newPage();
+    await printLookAngles(page, own);
+    await page.keyboard.press('7');  // EXIT TO DOS: the launcher ends, and the session with it
+    await page.waitForSelector('#reports li .report-kept', { timeout: 10000 });
+    const kept = path.join(own.dataHome, 'zenola/unprinted');
+    const note = await page.textContent('#reports li .report-kept');
+    assert.match(note, new RegExp(`kept in ${kept}/\\d{4}-\\d\\d-\\d\\d_[\\d-]+\\.prn$`));
+    assert.match(await page.textContent('#notice'), /session has ended/);
+    const [raw] = await Promise.all([page.waitForEvent('download'), page.click('#reports li button:text("Download")')]);
+    assert.equal(undated(readFileSync(await raw.path())), undated(readFileSync(path.join(golden, 'expected.printer'))));
+    assert.equal(readdirSync(kept).length, 1);
+    await context.close();
+  } finally {
+    await own.stop();
+  }
 });
 
 test('a report name is shown as the characters it is, never as markup', async () => {

@@ -158,3 +158,37 @@ test('a malformed or oversized frame closes that connection only', async () => {
     await browser.close();
   }
 });
+
+test('--open hands the browser a file of the user\'s own, never the key in an argument', async () => {
+  const { mkdtempSync, writeFileSync, chmodSync, readFileSync, readdirSync, statSync, existsSync } = await import('node:fs');
+  const { tmpdir } = await import('node:os');
+  const path = (await import('node:path')).default;
+  const bin = mkdtempSync(path.join(tmpdir(), 'zenola-xdg-open-'));
+  const runtime = mkdtempSync(path.join(tmpdir(), 'zenola-runtime-'));
+  // A stand-in xdg-open that notes what it was given.
+  writeFileSync(path.join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$@" > '${bin}/arguments'\n`);
+  chmodSync(path.join(bin, 'xdg-open'), 0o755);
+  const opened = await startServer(['--open'], { PATH: `${bin}:${process.env.PATH}`, XDG_RUNTIME_DIR: runtime });
+  try {
+    const deadline = Date.now() + 5000;
+    while (!existsSync(path.join(bin, 'arguments')) && Date.now() < deadline) await sleep(50);
+    const [file, ...rest] = readFileSync(path.join(bin, 'arguments'), 'utf8').trim().split('\n');
+    assert.deepEqual(rest, []);
+    assert.ok(!file.includes(opened.token), 'the key is in no argument');
+    assert.equal(path.dirname(file), runtime);
+    assert.equal(statSync(file).mode & 0o777, 0o600);
+    // The file sends the browser on to the page, key and all.
+    const browser = await launchBrowser();
+    try {
+      const page = await browser.newPage();
+      await page.goto(`file://${file}`);
+      await page.waitForURL(`${opened.origin}/`, { timeout: 10000 });
+      await page.waitForFunction(() => document.getElementById('connection').textContent === 'connected');
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    await opened.stop();
+  }
+  assert.deepEqual(readdirSync(runtime), [], 'the file goes with the server');
+});

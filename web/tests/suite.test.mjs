@@ -30,7 +30,15 @@ async function toMainMenu(page) {
 }
 
 test('the title, then the main menu, and the key left the address bar', async () => {
-  const page = await openSuite();
+  const page = await browser.newPage({ viewport: { width: 1024, height: 720 } });
+  const failures = [];
+  page.on('response', (r) => { if (r.status() >= 400) failures.push(`${r.status()} ${r.url()}`); });
+  page.on('requestfailed', (r) => failures.push(`failed ${r.url()}`));
+  page.on('console', (m) => { if (m.type() === 'error') failures.push(m.text()); });
+  await page.goto(server.address);
+  await waitForScreen(page, 'Press any key to start the program');
+  await sleep(300);  // the icon is asked for once the page is in
+  assert.deepEqual(failures, [], 'no request of the page fails (its icon included)');
   assert.equal(new URL(page.url()).hash, '');
   assert.match(await screenText(page), /╔═+╗/);
   await toMainMenu(page);
@@ -82,8 +90,25 @@ test('two tabs are two sessions with screens of their own', async () => {
   await first.keyboard.press('3');
   await waitForScreen(first, 'SATELLITE INFORMATION');
   assert.match(await screenText(second), /ENTER  YOUR  SELECTION/);
-  assert.notEqual(await first.evaluate(() => sessionStorage.getItem('zenola.session')),
-    await second.evaluate(() => sessionStorage.getItem('zenola.session')));
+  const ids = [await first.evaluate(() => window.zenolaSession()), await second.evaluate(() => window.zenolaSession())];
+  assert.match(ids[0], /^[0-9a-f]{32}$/);
+  assert.notEqual(ids[0], ids[1]);
+  await context.close();
+});
+
+test('a tab opened from the page is a session of its own; the first keeps its own', async () => {
+  const context = await browser.newContext();
+  const first = await openSuite(context);
+  await toMainMenu(first);
+  const id = await first.evaluate(() => window.zenolaSession());
+  // window.open gives the new tab a copy of this tab's storage.
+  const [opened] = await Promise.all([context.waitForEvent('page'), first.evaluate(() => { window.open('/'); })]);
+  await waitForScreen(opened, 'Press any key to start the program');
+  assert.notEqual(await opened.evaluate(() => window.zenolaSession()), id);
+  await sleep(300);
+  assert.equal(await first.textContent('#connection'), 'connected');
+  assert.equal(await first.isHidden('#notice'), true);
+  assert.match(await screenText(first), /ENTER  YOUR  SELECTION/);
   await context.close();
 });
 
@@ -92,35 +117,86 @@ test('a reload finds its session again, whole screen redrawn', async () => {
   await toMainMenu(page);
   await page.keyboard.press('3');
   const before = await waitForScreen(page, 'SATELLITE INFORMATION');
-  const id = await page.evaluate(() => sessionStorage.getItem('zenola.session'));
+  const id = await page.evaluate(() => window.zenolaSession());
   await page.reload();
   const after = await waitForScreen(page, 'SATELLITE INFORMATION');
   assert.equal(after, before);
-  assert.equal(await page.evaluate(() => sessionStorage.getItem('zenola.session')), id);
+  assert.equal(await page.evaluate(() => window.zenolaSession()), id);
   // And it goes on from there: the keys reach the same tool.
   await page.keyboard.press('5');
   await waitForScreen(page, 'ENTER  YOUR  SELECTION');
   await page.close();
 });
 
-test('a closed tab leaves no program running once its session gives up waiting', async () => {
-  const page = await openSuite();
-  await toMainMenu(page);
-  await page.keyboard.press('3');
-  await waitForScreen(page, 'SATELLITE INFORMATION');
-  const before = await sessionProcesses(server);
-  assert.ok(before.some((p) => p.name === 'ORBENTA.EXE'), JSON.stringify(before));
-  await page.close();
-  // This server waits 3 s for a page to come back (30 s by default).
-  const deadline = Date.now() + 12000;
-  let left = before;
+// Polls until none of `programs` runs, or `ms` have gone by; the ones left.
+async function programsLeft(server, programs, ms) {
+  const ids = new Set(programs.map((p) => p.pid));
+  const deadline = Date.now() + ms;
+  let left = programs;
   while (Date.now() < deadline) {
-    const ids = new Set(before.map((p) => p.pid));
     left = (await sessionProcesses(server)).filter((p) => ids.has(p.pid));
     if (!left.length) break;
     await sleep(200);
   }
-  assert.deepEqual(left, []);
+  return left;
+}
+
+test('a closed tab ends its session after a moment, not after the whole reattach time', async () => {
+  const own = await startServer();  // a session waits 30 s for a page that is lost
+  try {
+    const page = await browser.newPage();
+    await page.goto(own.address);
+    await waitForScreen(page, 'Press any key to start the program');
+    await toMainMenu(page);
+    await page.keyboard.press('3');
+    await waitForScreen(page, 'SATELLITE INFORMATION');
+    // A reload says the page goes too, and still finds its session.
+    const id = await page.evaluate(() => window.zenolaSession());
+    await page.reload();
+    await waitForScreen(page, 'SATELLITE INFORMATION');
+    assert.equal(await page.evaluate(() => window.zenolaSession()), id);
+    const programs = await sessionProcesses(own);
+    assert.ok(programs.some((p) => p.name === 'ORBENTA.EXE'), JSON.stringify(programs));
+    await page.close();
+    // Gone within the short grace and the hang-up, far from the 30 s.
+    assert.deepEqual(await programsLeft(own, programs, 10000), []);
+  } finally {
+    await own.stop();
+  }
+});
+
+test('a lost connection: the page tries again for all of the time the server waits', async () => {
+  const own = await startServer(['--reattach-seconds', '60']);
+  const page = await browser.newPage();
+  try {
+    await page.clock.install();
+    // Each failed try is one message of the browser's console.
+    let tries = 0;
+    page.on('console', (m) => { if (/WebSocket connection to .* failed/.test(m.text())) tries += 1; });
+    await page.goto(own.address);
+    await waitForScreen(page, 'Press any key to start the program');
+    await own.stop('SIGKILL');  // the connection is lost, and every try after it fails
+    const notice = () => page.textContent('#notice');
+    // The page's clock is run forward second by second, each try failing for real between.
+    const runFor = async (seconds) => {
+      for (let i = 0; i < seconds; i++) {
+        await page.clock.runFor(1000);
+        await sleep(30);
+      }
+    };
+    await runFor(30);
+    const after30 = tries;
+    await runFor(20);
+    assert.match(await notice(), /connecting again/);
+    assert.ok(tries > after30, `still trying after 30 s (${after30} tries, then ${tries})`);
+    await runFor(20);
+    assert.match(await notice(), /cannot be reached/);
+    const atTheEnd = tries;
+    await runFor(10);
+    assert.equal(tries, atTheEnd, 'no more tries once the window has passed');
+  } finally {
+    await page.close();
+  }
 });
 
 test('function keys, Esc and the Ctrl+Break button reach the program', async () => {
@@ -185,7 +261,7 @@ test('the 80 x 25 grid is scaled to the window by its font, never given more col
 
 test('a session opened in a second tab moves there, and the first tab is told so', async () => {
   const first = await openSuite();
-  const id = await first.evaluate(() => sessionStorage.getItem('zenola.session'));
+  const id = await first.evaluate(() => window.zenolaSession());
   const second = await browser.newPage();
   await second.goto(`${server.origin}/`);
   await second.evaluate(({ token, session }) => {
@@ -196,7 +272,7 @@ test('a session opened in a second tab moves there, and the first tab is told so
   await waitForScreen(second, 'Press any key to start the program');
   await first.waitForSelector('#notice:not([hidden])');
   assert.match(await first.textContent('#notice'), /now shown in another tab/);
-  assert.equal(await second.evaluate(() => sessionStorage.getItem('zenola.session')), id);
+  assert.equal(await second.evaluate(() => window.zenolaSession()), id);
   await toMainMenu(second);
   await first.close();
   await second.close();

@@ -1,0 +1,47 @@
+// A session's folder on disk: made under the server's folder base, holding the session's
+// machine and its printed reports, and locked by the server for as long as the server runs
+// (the lock goes with the server's process however it ends). A server that starts keeps the
+// undelivered reports of folders no running server holds, and removes those folders.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+namespace zenola::web {
+
+class SessionFolder {
+public:
+    // Makes and locks a new folder "zenola-web-XXXXXX" in `base`, with its reports folder;
+    // throws std::runtime_error when it cannot.
+    explicit SessionFolder(const std::string& base);
+    ~SessionFolder();
+    SessionFolder(const SessionFolder&) = delete;
+    SessionFolder& operator=(const SessionFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string reports() const { return path_ + "/reports"; }
+    // Removes the folder and all in it (its undelivered reports are kept first).
+    void remove();
+    // Lets go of the folder as it is, for the next server's sweep (something in it could
+    // not be kept).
+    void abandon();
+
+private:
+    std::string path_;
+    int lock_ = -1;
+};
+
+// Records that a report file of a session folder has been delivered to its page, so that
+// no later sweep keeps it again.
+void mark_delivered(const std::string& report_path);
+
+// Keeps an undelivered report in the unprinted folder and says so on standard error, as
+// every program of the suite names a report it could not print. The kept file's path, or ""
+// when it could not be kept.
+std::string keep_undelivered_report(const std::string& bytes, std::time_t printed, const std::string& reason);
+
+// The reports of session folders in `base` that no running server holds: kept, and the
+// folders removed.
+void sweep_abandoned_session_folders(const std::string& base);
+
+}  // namespace zenola::web
