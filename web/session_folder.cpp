@@ -13,7 +13,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/unprinted_jobs.h"
+#include "console/printing/unprinted_jobs.h"
 
 namespace zenola::web {
 namespace {
