@@ -24,8 +24,10 @@ TEST(CommandLine, TakesTheCommandAfterSlashC) {
 class ProgramFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zenola-folder-XXXXXX";
-        folder = mkdtemp(pattern);
+        // A folder of its own under TMPDIR, removed after each test.
+        std::string pattern = std::filesystem::temp_directory_path() / "zenola-folder-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        folder = pattern;
         make("ORBENTA.EXE", 0755);
         make("notes.txt", 0644);
         mkdir((folder + "/SUBDIR.EXE").c_str(), 0755);

@@ -7,7 +7,7 @@
 set -euo pipefail
 source_tree=$1
 build=$2
-work=$(mktemp -d /tmp/zenola-install-XXXXXX)
+work=$(mktemp -d -t zenola-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failed=0
 passed=0

@@ -4,7 +4,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import net from 'node:net';
-import { mkdtempSync, writeFileSync, chmodSync, readFileSync, readlinkSync } from 'node:fs';
+import { existsSync, mkdtempSync, writeFileSync, chmodSync, readFileSync, readlinkSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { randomBytes } from 'node:crypto';
@@ -12,6 +12,12 @@ import { startServer, launchBrowser, waitForScreen, sessionProcesses, sleep } fr
 
 const cleanups = [];
 after(async () => { for (const c of cleanups.reverse()) await c(); });
+
+// The tests' own scratch folder, removed at the end.
+const scratch = mkdtempSync(path.join(tmpdir(), 'zenola-limits-'));
+cleanups.push(() => rmSync(scratch, { recursive: true, force: true }));
+// A file that only a shell running what a request carries would make.
+const injected = path.join(scratch, 'injected');
 
 async function withBrowser() {
   const browser = await launchBrowser();
@@ -31,7 +37,7 @@ function upgradeAndStall(server, query = '') {
     const socket = net.connect(server.port, '127.0.0.1', () => {
       socket.write(`GET /session?k=${server.token}${query} HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\n` +
         `Origin: ${server.origin}\r\nConnection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n` +
-        `Sec-WebSocket-Key: ${randomBytes(16).toString('base64')}\r\nX-Injected: $(touch /tmp/pwned)\r\n\r\n`);
+        `Sec-WebSocket-Key: ${randomBytes(16).toString('base64')}\r\nX-Injected: $(touch ${injected})\r\n\r\n`);
     });
     socket.once('data', (d) => { socket.pause(); resolve({ socket, head: String(d) }); });
     socket.on('error', reject);
@@ -86,12 +92,13 @@ test('nothing of the request reaches a program\'s arguments, environment or fold
   const args = readFileSync(`/proc/${launcher.pid}/cmdline`, 'latin1').split('\0').filter(Boolean);
   const folder = readlinkSync(`/proc/${launcher.pid}/cwd`);
   for (const text of [...environ, ...args, folder]) {
-    assert.doesNotMatch(text, /\$\(|\.\.\/|pwned|Injected|x=/, text);
+    assert.doesNotMatch(text, /\$\(|\.\.\/|injected|Injected|x=/, text);
     assert.ok(!text.includes(server.token), 'the token is no setting of the programs');
   }
   assert.equal(args.length, 1);
   assert.match(folder, /\/zenola-web-[A-Za-z0-9]{6}$/);
   assert.ok(environ.includes('ZENOLA_TONES=3'));
+  assert.ok(!existsSync(injected), 'no shell ran what the request carried');
 });
 
 test('a connection that never finishes its request is closed by the handshake timeout', async () => {
@@ -109,7 +116,7 @@ test('a connection that never finishes its request is closed by the handshake ti
 
 test('a flooding session whose page does not read is held back: the server\'s memory stays small and other sessions go on', async () => {
   // A stand-in launcher that writes without end, as a runaway program would.
-  const programs = mkdtempSync(path.join(tmpdir(), 'zenola-flood-'));
+  const programs = mkdtempSync(path.join(scratch, 'flood-'));
   writeFileSync(path.join(programs, 'ZENOLA.EXE'), '#!/bin/sh\nexec yes "flooding the terminal with a line that never ends"\n');
   chmodSync(path.join(programs, 'ZENOLA.EXE'), 0o755);
   const flood = await withServerFor(programs);
