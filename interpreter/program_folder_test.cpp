@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "console/testing/scratch_folder.h"
+
 namespace zenola::interpreter {
 namespace {
 
@@ -24,20 +26,16 @@ TEST(CommandLine, TakesTheCommandAfterSlashC) {
 class ProgramFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        // A folder of its own under TMPDIR, removed after each test.
-        std::string pattern = std::filesystem::temp_directory_path() / "zenola-folder-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-        folder = pattern;
         make("ORBENTA.EXE", 0755);
         make("notes.txt", 0644);
         mkdir((folder + "/SUBDIR.EXE").c_str(), 0755);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
     void make(const std::string& name, mode_t mode) {
         std::ofstream(folder + "/" + name) << "#!/bin/sh\n";
         chmod((folder + "/" + name).c_str(), mode);
     }
-    std::string folder;
+    const ScratchFolder scratch{"zenola-folder"};
+    const std::string folder = scratch.path();
 };
 
 TEST_F(ProgramFolder, FindsProgramsByNameInAnyCase) {

@@ -14,11 +14,14 @@ import xml.etree.ElementTree as ElementTree
 
 
 def reason_of(output):
-    """The test's own "skipped: ..." line, or its last line when it printed none."""
+    """The test's own "skipped: ..." line (GoogleTest's "FILE:LINE: Skipped" and the line
+    after it), or its last line when it printed none."""
     lines = [line.strip() for line in (output or "").splitlines() if line.strip()]
-    for line in reversed(lines):
-        if line.lower().startswith("skipped:"):
-            return line[len("skipped:"):].strip()
+    for at in range(len(lines) - 1, -1, -1):
+        if lines[at].lower().startswith("skipped:"):
+            return lines[at][len("skipped:"):].strip()
+        if lines[at].endswith(": Skipped") and at + 1 < len(lines):
+            return lines[at + 1]
     return lines[-1] if lines else "(it printed nothing)"
 
 

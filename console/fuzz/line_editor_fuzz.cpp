@@ -23,6 +23,7 @@
 #include "console/program.h"
 #include "console/screen.h"
 #include "console/scripted/scripted.h"
+#include "console/testing/scratch_folder.h"
 
 namespace {
 
@@ -102,15 +103,13 @@ void scripted_wait_for_key(Machine& machine) {
 }  // namespace zenola::platform
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static char folder[] = "/tmp/zenola-fuzz-XXXXXX";
-    if (mkdtemp(folder) == nullptr) std::abort();
+    static const zenola::ScratchFolder folder("zenola-fuzz");  // removed at exit
     setenv("ZENOLA_KEYS", "fuzz", 1);  // scripted: the key source above
-    setenv("XDG_RUNTIME_DIR", folder, 1);
+    setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
     unsetenv("ZENOLA_MACHINE");
     unsetenv("ZENOLA_SCREEN");
     unsetenv("ZENOLA_SOUND");
     zenola::start_program("FUZZ.EXE");
-    std::atexit([] { std::system((std::string("rm -rf ") + folder).c_str()); });
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/keyboard_handler.h"
 #include "console/terminal/screen_renderer.h"
+#include "console/testing/scratch_folder.h"
 
 namespace {
 
@@ -26,13 +27,8 @@ std::string machine_path;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static char folder[] = "/tmp/zenola-fuzz-machine-XXXXXX";
-    if (mkdtemp(folder) == nullptr) std::abort();
-    machine_path = std::string(folder) + "/machine";
-    std::atexit([] {
-        unlink(machine_path.c_str());
-        rmdir(folder);
-    });
+    static const zenola::ScratchFolder folder("zenola-fuzz-machine");  // removed at exit
+    machine_path = folder.path() + "/machine";
     return 0;
 }
 

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "console/testing/scratch_folder.h"
+
 #include "console/machine/key_queue.h"
 
 namespace zenola::platform {
@@ -107,13 +109,6 @@ TEST(KeyQueueOfAnyFile, IndexesStayInTheRing) {
 
 class MachineFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zenola-machine-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        path_ = folder_ + "/machine";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     void write(const Machine& m, mode_t mode = 0600) {
         std::FILE* f = std::fopen(path_.c_str(), "wb");
@@ -132,7 +127,9 @@ class MachineFileTest : public ::testing::Test {
         return std::get<MachineFileRefusal>(attached).reason;
     }
 
-    std::string folder_, path_;
+    ScratchFolder scratch_{"zenola-machine-test"};
+    const std::string folder_ = scratch_.path();
+    const std::string path_ = folder_ + "/machine";
 };
 
 TEST_F(MachineFileTest, TheUsersOwnPrivateSoundFileIsAttachedAndShared) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "console/testing/scratch_folder.h"
+
 namespace zenola::platform {
 namespace {
 
@@ -21,22 +23,16 @@ std::vector<char> own_executable() {
 class ProgramMark : public ::testing::Test {
 protected:
     std::string write_file(const std::vector<char>& bytes) {
-        char path[] = "/tmp/zenola-mark-XXXXXX";
-        const int fd = mkstemp(path);
-        if (fd >= 0) {
-            const auto size = static_cast<ssize_t>(bytes.size());
-            if (size > 0 && write(fd, bytes.data(), bytes.size()) != size) ADD_FAILURE() << "cannot write " << path;
-            close(fd);
-        }
-        files_.emplace_back(path);
+        const std::string path = scratch_.path() + "/file-" + std::to_string(++files_);
+        std::ofstream file(path, std::ios::binary);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!file.flush()) ADD_FAILURE() << "cannot write " << path;
         return path;
-    }
-    void TearDown() override {
-        for (const auto& path : files_) std::remove(path.c_str());
     }
 
 private:
-    std::vector<std::string> files_;
+    ScratchFolder scratch_{"zenola-mark"};
+    int files_ = 0;
 };
 
 TEST_F(ProgramMark, AProgramLinkedWithThePlatformCarriesIt) {

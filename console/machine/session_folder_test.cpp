@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "console/testing/scratch_folder.h"
+
 namespace zenola::platform {
 namespace {
 
@@ -47,8 +49,8 @@ fs::path session(const fs::path& base, pid_t owner, const char* suffix) {
 }
 
 TEST(SessionFolder, OnlyFoldersOfProgramsThatAreGoneAreRemoved) {
-    char base_template[] = "/tmp/zenola-session-folder-test-XXXXXX";
-    const fs::path base = mkdtemp(base_template);
+    const ScratchFolder scratch("zenola-session-folder-test");
+    const fs::path base = scratch.path();
     const pid_t gone = gone_process();
     ASSERT_TRUE(process_gone(gone));
     ASSERT_FALSE(process_gone(getpid()));
@@ -72,7 +74,6 @@ TEST(SessionFolder, OnlyFoldersOfProgramsThatAreGoneAreRemoved) {
     EXPECT_TRUE(fs::exists(elsewhere / "machine")) << "a link is not followed";
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::exists(old_style)) << "a folder that names no program is left alone";
-    fs::remove_all(base);
 }
 
 }  // namespace

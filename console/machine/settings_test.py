@@ -18,6 +18,7 @@ from tmux_pane import Pane  # noqa: E402
 
 NOBODY = 65534
 AS_ROOT = os.geteuid() == 0  # only root can make a file of another user
+not_run = []  # the cases that need root, when not run as root: the test is then a skip
 
 
 class Work:
@@ -142,7 +143,7 @@ CASES += [(setting, kind, status, "%s: %s .*: %s" % (setting, words, reason) if 
 def setting_cases(programs):
     for setting, kind, status, message in CASES:
         if kind == "another owner's file" and not AS_ROOT:
-            print("skip %s as another owner's file: needs root" % setting)
+            not_run.append("%s as another owner's file" % setting)
             continue
         work = Work()
         try:
@@ -262,7 +263,7 @@ def machine_cases(programs):
     ]
     for what, make, status, reason in cases:
         if what == "another owner's file" and not AS_ROOT:
-            print("skip a machine file as another owner's file: needs root")
+            not_run.append("a machine file of another owner")
             continue
         work = Work()
         try:
@@ -347,8 +348,7 @@ def in_a_terminal(programs):
     settings as they were, the user's screen never left), and an output that fails while
     the suite runs ends the session with its line on the user's screen once the terminal
     is given back."""
-    if shutil.which("tmux") is None:
-        print("skip in a terminal: tmux is not installed")
+    if not check(shutil.which("tmux") is not None, "tmux is installed (the test group)"):
         return
     folder = tempfile.mkdtemp(prefix="zenola-settings-tmux-")
     pane = Pane(folder)
@@ -394,7 +394,11 @@ def main():
     comspec_cases(programs)
     keys_across_read_blocks(programs)
     in_a_terminal(programs)
-    return checks.outcome("ok: every bad setting")
+    status = checks.outcome("ok: every bad setting")
+    if status == 0 and not_run:
+        print("skipped: %d cases need root to make another user's file (%s)" % (len(not_run), ", ".join(not_run)))
+        return 77
+    return status
 
 
 if __name__ == "__main__":
