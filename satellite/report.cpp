@@ -1,10 +1,12 @@
 // The look-angle report: a screen page per catalogue table chosen, each row one
 // satellite's longitude, name and three angles, the same report on the printer when it
 // is on, and the follow-up menu.
+#include <cmath>
 #include <span>
 #include <string>
 
 #include "console/clock.h"
+#include "console/numbers.h"
 #include "console/printer.h"
 #include "console/screen.h"
 #include "satellite/catalogue.h"
@@ -36,12 +38,29 @@ struct SiteLineFormats {
 constexpr SiteLineFormats two_space_formats{"###.## DEGREES  ", "###.## MIN  ", "###.## SEC  "};
 constexpr SiteLineFormats one_space_formats{"###.## DEGREES ", "###.## MIN ", "###.## SEC "};
 
+// Degrees answered "-0" (or 0 with S or E) put the site south of the equator or east of
+// Greenwich, but the number formats show every zero without a sign: these degrees keep
+// their minus sign on the site lines, screen and printer alike.
+bool is_negative_zero(Single degrees) { return degrees == 0 && std::signbit(degrees); }
+
+void print_site_degrees(std::string_view format, Single degrees) {
+    if (!is_negative_zero(degrees)) return print_using(format, degrees);
+    std::string text = picture_text(format, degrees);
+    text[text.find('0') - 1] = '-';  // "  0.00" becomes " -0.00"
+    print_text(text);
+}
+
+void printer_site_degrees(Single degrees) {
+    if (!is_negative_zero(degrees)) return printer_number(degrees);
+    printer_text("-0 ");
+}
+
 // Each number of a site line is ended with a line end and the next one placed back on
 // the line with locate.
 void print_site_line(Integer16 row, std::string_view label, Single degrees, Single minutes, Single seconds,
                      std::string_view place_prefix, std::string_view place, const SiteLineFormats& formats) {
     print_text(label);
-    print_using(formats.degrees, degrees);
+    print_site_degrees(formats.degrees, degrees);
     print_newline();
     locate(row, 28);
     print_using(formats.minutes, minutes);
@@ -97,7 +116,7 @@ void printer_headings(const LookAngleVariables& look) {
 
 void printer_site_line(std::string_view label, Single degrees, Single minutes, Single seconds) {
     printer_text(label);
-    printer_number(degrees);
+    printer_site_degrees(degrees);
     printer_text(" DEGREES ");
     printer_number(minutes);
     printer_text(" MIN. ");

@@ -123,9 +123,19 @@ SITE_CASES = [
 ]
 
 
+def typed_degrees(answer):
+    """The latitude degrees an accepted answer gives: a letter S or a sign makes them
+    negative, a negative zero included."""
+    text = answer.strip()
+    south = text[:1] in ("s", "S") or text[-1:] in ("s", "S")
+    number = float(text.strip("nNsS").strip())
+    return -number if south else number
+
+
 def picture(value):
-    """The "###.##" text of a site line's degrees, for values it holds."""
-    return "%6.2f" % (0.0 if value == 0 else value)
+    """The "###.##" text of a site line's degrees, for values it holds; a negative zero
+    keeps its sign, as the site lines show it."""
+    return "%6.2f" % value
 
 
 def site_session(programs, name, answers, site):
@@ -151,7 +161,7 @@ def site_session(programs, name, answers, site):
     rows = result.snapshots[report][1]
     # A long declination text takes a row of its own and the latitude's line scrolls away.
     if latitude < 0 and rows[0].startswith("LATITUDE"):
-        degrees = -float(answers[0][-1].strip().strip("nNsS").strip())
+        degrees = typed_degrees(answers[0][-1])
         check(rows[0].startswith("LATITUDE  " + picture(degrees) + " DEGREES"),
               "%s: the site line shows the southern degrees with their sign" % name, rows[0])
     table = rows[4:4 + len(C_BAND)]
