@@ -1,5 +1,5 @@
 // zenola --web: the suite served to a browser on this machine.
-#include <spawn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <boost/asio/io_context.hpp>
@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "console/machine/process.h"
 #include "web/command_line.h"
 #include "web/server.h"
-
-extern char** environ;
 
 namespace {
 
@@ -63,17 +62,16 @@ std::string write_redirect_file(const std::string& folder, const std::string& ad
 }
 
 void open_in_browser(const std::string& file) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(file.c_str()), nullptr};
-    if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) != 0) {
+    const std::string program = zenola::platform::program_in_path("xdg-open");
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    zenola::platform::ProcessStart start;
+    start.path = program;
+    start.arguments = {"xdg-open", file};
+    start.descriptors = {{STDIN_FILENO, STDIN_FILENO}, {STDOUT_FILENO, quiet}, {STDERR_FILENO, quiet}};
+    if (program.empty() || quiet < 0 || !zenola::platform::start_process(start).started()) {
         std::fprintf(stderr, "zenola: xdg-open is not installed: open the address above in a browser\n");
     }
-    posix_spawn_file_actions_destroy(&actions);
+    if (quiet >= 0) close(quiet);
 }
 
 }  // namespace

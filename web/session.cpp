@@ -5,7 +5,6 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "console/machine/process.h"
 #include "console/printing/unprinted_jobs.h"
 #include "web/frame.h"
 #include "web/json_text.h"
@@ -160,34 +160,25 @@ void Session::spawn() {
     cfmakeraw(&raw);
     if (tcsetattr(master, TCSANOW, &raw) != 0) fail("cannot set the pseudo-terminal raw");
 
-    const std::vector<std::string> environment = session_environment(settings_, folder, reports_folder_);
-    std::vector<char*> envp;
-    for (const auto& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    const std::string launcher = settings_.programs + "/ZENOLA.EXE";
-    char* argv[] = {const_cast<char*>(launcher.c_str()), nullptr};
-
-    const pid_t pid = fork();
-    if (pid < 0) fail("cannot start the session's launcher");
-    if (pid == 0) {
-        // The launcher leads a session of its own whose controlling terminal is the
-        // pseudo-terminal, so that the hang-up reaches every program of it.
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGPIPE, SIGWINCH}) signal(s, SIG_DFL);
-        setsid();
-        const int slave = open(slave_name, O_RDWR);
-        if (slave < 0) _exit(127);
-        ioctl(slave, TIOCSCTTY, 0);
-        if (dup2(slave, 0) < 0 || dup2(slave, 1) < 0 || dup2(slave, 2) < 0 || dup2(tone_pipe[1], 3) < 0) _exit(127);
-        close_range(4, ~0U, 0);
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        execve(launcher.c_str(), argv, envp.data());
-        _exit(127);
-    }
-    leader_ = pid;
+    // The launcher leads a session of its own whose controlling terminal is the
+    // pseudo-terminal, so that the hang-up reaches every program of it.
+    const int slave = open(slave_name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) fail("cannot open the pseudo-terminal");
+    zenola::platform::ProcessStart start;
+    start.path = settings_.programs + "/ZENOLA.EXE";
+    start.arguments = {start.path};
+    start.environment = session_environment(settings_, folder, reports_folder_);
+    start.descriptors = {{0, slave}, {1, slave}, {2, slave}, {3, tone_pipe[1]}};
+    start.own_terminal_session = true;
+    start.folder = folder;
+    const zenola::platform::StartedProcess started = zenola::platform::start_process(start);
+    close(slave);
     close(tone_pipe[1]);
+    if (!started.started()) {
+        errno = started.error;
+        fail("cannot start the session's launcher");
+    }
+    leader_ = started.pid;
 }
 
 void Session::attach(std::shared_ptr<Peer> peer) {
@@ -359,9 +350,7 @@ void Session::leader_exited() {
     leader_gone_ = true;
     // The group is still there while its leader is unreaped: whatever is left of it goes.
     kill(-leader_, SIGKILL);
-    int status = 0;
-    while (waitpid(leader_, &status, 0) < 0 && errno == EINTR) {
-    }
+    zenola::platform::wait_for_process(leader_);
     finish();
 }
 

@@ -1,7 +1,5 @@
 #include "console/machine/child_process.h"
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,10 +7,9 @@
 #include <csignal>
 #include <ctime>
 
+#include "console/machine/process.h"
 #include "console/machine/program_mark.h"
 #include "console/machine/session.h"
-
-extern char** environ;
 
 namespace zenola::platform {
 namespace {
@@ -28,50 +25,6 @@ constexpr long child_grace_ms = 300;
 // when the terminal goes away, it ends the child, and a program of the suite puts the
 // terminal back on its way out.
 constexpr int parent_death_signal = SIGHUP;
-
-// In the child between fork and exec: only async-signal-safe calls. Never returns.
-[[noreturn]] void become_child(pid_t parent, const char* path, char* const* argv, int report_fd) {
-    // None of the parent's handlers may run here; the child gets the default handling of
-    // every signal the parent catches or ignores for itself.
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        struct sigaction old {};
-        if (sigaction(signal_number, nullptr, &old) != 0) continue;
-        const bool own_handler = old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN;
-        const bool parent_ignores = signal_number == SIGINT || signal_number == SIGQUIT ||
-                                    signal_number == SIGPIPE || signal_number == parent_death_signal;
-        if (own_handler || (parent_ignores && old.sa_handler == SIG_IGN)) {
-            struct sigaction standard {};
-            standard.sa_handler = SIG_DFL;
-            sigemptyset(&standard.sa_mask);
-            sigaction(signal_number, &standard, nullptr);
-        }
-    }
-    int error = 0;
-    if (prctl(PR_SET_PDEATHSIG, parent_death_signal) != 0) {
-        error = errno;
-    } else if (getppid() != parent) {
-        _exit(127);  // the parent died before the signal was set: nothing to run for
-    }
-    sigset_t no_mask;
-    sigemptyset(&no_mask);
-    sigprocmask(SIG_SETMASK, &no_mask, nullptr);
-    if (error == 0) {
-        execve(path, argv, environ);
-        error = errno;
-    }
-    while (write(report_fd, &error, sizeof error) < 0 && errno == EINTR) {
-    }
-    _exit(127);
-}
-
-// The errno the child reported before it ended, or 0 once exec closed the pipe.
-int start_error(int report_fd) {
-    int error = 0;
-    ssize_t n = 0;
-    while ((n = read(report_fd, &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    return n == static_cast<ssize_t>(sizeof error) ? error : 0;
-}
 
 void pause_ms(long ms) {
     const timespec pause{0, ms * 1'000'000};
@@ -107,15 +60,6 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
     Machine& m = machine();
     const std::uint8_t own_depth = m.nesting.depth;
     if (own_depth >= nesting_limit) return ENOMEM;  // as a PC out of memory for one more program
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    // The child's errno comes back through this pipe when it cannot be started.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return errno;
-
     // The waiting parent neither acts on Ctrl+C nor dies of it; the child gets the
     // default handling back.
     struct sigaction ignore {}, old_interrupt {}, old_quit {};
@@ -129,29 +73,22 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
     if (!m.scripted) session_backend().hand_terminal_to_child(m, true, joins_session);
     m.nesting.depth = static_cast<std::uint8_t>(own_depth + 1);
     m.nesting.start_refused = 0;
-    // No signal is handled between fork and exec: the child would run the parent's handlers.
-    sigset_t all, before;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &before);
-    const pid_t parent = getpid();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        become_child(parent, path.c_str(), argv.data(), report[1]);
-    }
-    const int fork_error = child < 0 ? errno : 0;
-    if (child > 0) running_child = child;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    close(report[1]);
-    int error = fork_error;
-    if (child > 0) {
-        error = start_error(report[0]);
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+    // The child has the terminal (standard input, output and error) and the tone channel
+    // the session's tones go to instead of the sound card, if any; nothing else.
+    ProcessStart start;
+    start.path = path;
+    start.arguments.push_back(path);
+    start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
+    start.descriptors = {{STDIN_FILENO, STDIN_FILENO}, {STDOUT_FILENO, STDOUT_FILENO}, {STDERR_FILENO, STDERR_FILENO}};
+    if (const auto tones = tone_channel_descriptor(settings().tones)) start.descriptors.push_back({*tones, *tones});
+    start.parent_death_signal = parent_death_signal;
+    start.running_pid = &running_child;
+    const StartedProcess started = start_process(start);
+    int error = started.error;
+    if (started.started()) {
+        wait_for_process(started.pid);
         running_child = 0;
     }
-    close(report[0]);
     m.nesting.depth = own_depth;
     if (m.nesting.start_refused) {
         m.nesting.start_refused = 0;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -277,6 +278,15 @@ Machine& machine() { return *shared_machine; }
 const Settings& settings() { return process_settings; }
 const std::string& program_name() { return process_name; }
 bool owns_session() { return session_owner; }
+
+std::optional<int> tone_channel_descriptor(std::string_view setting) {
+    int fd = -1;
+    const char* end = setting.data() + setting.size();
+    const auto [stop, error] = std::from_chars(setting.data(), end, fd);
+    if (setting.empty() || error != std::errc() || stop != end || fd < 3) return std::nullopt;
+    if (fcntl(fd, F_GETFD) < 0) return std::nullopt;
+    return fd;
+}
 
 void at_exit(void (*action)()) { exit_actions.push_back(action); }
 

@@ -2,6 +2,7 @@
 // machine, choosing the backend, and the one way out that restores what must be restored.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ struct Settings {
     bool printer_set = false;
     bool scripted() const { return !keys_path.empty(); }
 };
+
+// The descriptor a ZENOLA_TONES setting names, when it is an open descriptor.
+std::optional<int> tone_channel_descriptor(std::string_view setting);
 
 // Where a program may run: anywhere, or only as the first program of its own session
 // (the launcher, which started inside its session again by a COMSPEC that names it

@@ -1,21 +1,10 @@
 #include "console/sound/tone_channel.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 
 namespace zenola::platform {
-
-std::optional<int> tone_channel_descriptor(std::string_view setting) {
-    int fd = -1;
-    const char* end = setting.data() + setting.size();
-    const auto [stop, error] = std::from_chars(setting.data(), end, fd);
-    if (setting.empty() || error != std::errc() || stop != end || fd < 3) return std::nullopt;
-    if (fcntl(fd, F_GETFD) < 0) return std::nullopt;
-    return fd;
-}
 
 std::string tone_line(std::uint64_t at, const Tone& tone) {
     return std::to_string(at) + " " + std::to_string(tone.divisor) + " " + std::to_string(tone.length) + "\n";

@@ -8,14 +8,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "console/sound/tone_player.h"
 
 namespace zenola::platform {
-
-// The descriptor a ZENOLA_TONES setting names, when it is an open descriptor.
-std::optional<int> tone_channel_descriptor(std::string_view setting);
 
 // The lines of the tone log and of the channel.
 std::string tone_line(std::uint64_t at, const Tone& tone);

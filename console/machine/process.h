@@ -1,0 +1,73 @@
+// Starting another program, and reading how it ended: the one way every part of the suite
+// starts a process (a child program of the session, a spooler, a browser session's
+// launcher). The child starts clean whatever this process has set up for itself: no
+// signal blocked, every signal at its default action, and only the descriptors it is
+// given open.
+#pragma once
+
+#include <sys/types.h>
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zenola::platform {
+
+// How to start a program.
+struct ProcessStart {
+    // The program's path, and its argument vector (argv[0] included).
+    std::string path;
+    std::vector<std::string> arguments;
+    // The child's environment ("NAME=value" each); none: this process's own.
+    std::optional<std::vector<std::string>> environment;
+    // The descriptors the child has, each {child's number, this process's descriptor};
+    // every other descriptor is closed in the child, inherited or not.
+    std::vector<std::pair<int, int>> descriptors;
+    // Sent to the child when this process dies, however it dies (0: nothing).
+    int parent_death_signal = 0;
+    // The child leads a process group of its own, which can be signalled as a whole.
+    bool own_process_group = false;
+    // The child leads a session of its own whose controlling terminal is the terminal
+    // given as its standard input (and so its own process group too).
+    bool own_terminal_session = false;
+    // The folder the child starts in ("": this process's).
+    std::string folder;
+    // Set to the child's pid before this process handles any signal again, for a
+    // handler that must pass a signal on to the child.
+    volatile sig_atomic_t* running_pid = nullptr;
+};
+
+// A started process, or the errno of a start that failed (the fork, or the exec in the
+// child, whose failed child has been waited for).
+struct StartedProcess {
+    pid_t pid = -1;
+    int error = 0;
+    bool started() const { return error == 0; }
+};
+
+StartedProcess start_process(const ProcessStart& start);
+
+// How a process ended: its exit status, or the signal that ended it.
+struct ProcessEnd {
+    bool by_signal = false;
+    int code = 0;  // the exit status, or the signal's number
+
+    static ProcessEnd from_wait_status(int status);
+    bool succeeded() const { return !by_signal && code == 0; }
+    // "ended with status 3", "ended by signal 9".
+    std::string text() const;
+};
+
+// Waits for the child to end. A child that is no longer this process's to wait for (it
+// was waited for elsewhere) reads as having ended with status 0.
+ProcessEnd wait_for_process(pid_t pid);
+// The same waiting at most `limit_ms`: nothing when it still runs then.
+std::optional<ProcessEnd> wait_for_process(pid_t pid, int limit_ms);
+
+// The path of the program `name` as execvp would find it through PATH ("" when there is
+// none); a name with a slash is a path already.
+std::string program_in_path(const std::string& name);
+
+}  // namespace zenola::platform
