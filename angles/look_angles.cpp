@@ -1,5 +1,7 @@
 #include "angles/look_angles.h"
 
+#include <GeographicLib/Geocentric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

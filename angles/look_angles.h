@@ -3,8 +3,6 @@
 // of I/O.
 #pragma once
 
-#include <GeographicLib/Geocentric.hpp>
-
 #include <array>
 
 namespace zenola::angles {

@@ -1,7 +1,5 @@
 #include "angles/magnetic_declination.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <filesystem>
 #include <system_error>

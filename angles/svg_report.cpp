@@ -33,17 +33,8 @@ std::string xml(const std::string& text) {
     return out;
 }
 
-std::string number(double value, int decimals = 1) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value + 0.0);
-    return text;
-}
-
-std::string with_letter(double value, char positive, char negative, int decimals) {
-    const std::string size = number(std::fabs(value), decimals);
-    if (size.find_first_not_of("0.") == std::string::npos) return size;
-    return size + (value < 0 ? negative : positive);
-}
+// Coordinates and angles to a tenth unless said otherwise.
+std::string number(double value, int decimals = 1) { return fixed_text(value, decimals); }
 
 // Cut to `longest_label` characters (UTF-8 characters, not bytes).
 std::string label_of(const std::string& name) {
@@ -110,7 +101,7 @@ public:
     void row(const ReportRow& row) override {
         if (!row.angles.visible()) return;
         dots_.push_back({relative(row.angles.azimuth), row.angles.elevation, label_of(row.satellite.name),
-                         row.satellite.name + " (" + with_letter(row.satellite.longitude, 'E', 'W', 1) +
+                         row.satellite.name + " (" + hemisphere_text(row.satellite.longitude, 'E', 'W', 1) +
                              "): elevation " + number(row.angles.elevation, 2) + ", azimuth " +
                              number(row.angles.azimuth, 2) + " (magnetic " + number(row.magnetic_azimuth, 2) +
                              "), LNB skew " + number(row.angles.skew, 2)});
@@ -185,8 +176,8 @@ private:
     }
 
     void write_head(double width, double height, double sky_bottom) {
-        const std::string place = with_letter(header_.site.latitude, 'N', 'S', 4) + " " +
-                                  with_letter(header_.site.longitude, 'E', 'W', 4);
+        const std::string place = hemisphere_text(header_.site.latitude, 'N', 'S', 4) + " " +
+                                  hemisphere_text(header_.site.longitude, 'E', 'W', 4);
         out_.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width, 0) + "\" height=\"" +
                    number(height, 0) + "\" viewBox=\"0 0 " + number(width, 0) + " " + number(height, 0) +
                    "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"" + number(font_size, 0) + "\">\n");
@@ -196,7 +187,7 @@ private:
                    xml(place) + ", height " + number(header_.site.height, 0) + " m, " + header_.date + "</text>\n");
         out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"46\" fill=\"#333333\">" +
                    (header_.earth == EarthModel::wgs84 ? "WGS84 earth" : "Spherical earth") +
-                   "; magnetic declination " + with_letter(header_.declination, 'E', 'W', 2) +
+                   "; magnetic declination " + hemisphere_text(header_.declination, 'E', 'W', 2) +
                    (header_.declination_given ? " (given)" : " (WMM2025)") +
                    "; a dot's tooltip gives its elevation, azimuths and LNB skew.</text>\n");
         // The skew's convention, on two lines at its semicolon.

@@ -1,28 +1,11 @@
 // Aligned columns for a person: the site, day, earth and declination on top, then a row per
 // satellite, those below the horizon marked.
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "angles/report.h"
 
 namespace zenola::angles {
 namespace {
-
-std::string fixed(double value, int decimals) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value + 0.0);
-    // A value that rounds to zero is shown without a sign.
-    std::string out(text);
-    if (out.find_first_not_of("-0.") == std::string::npos && out[0] == '-') out.erase(0, 1);
-    return out;
-}
-
-std::string with_letter(double value, char positive, char negative, int decimals) {
-    const std::string size = fixed(std::fabs(value), decimals);
-    if (size.find_first_not_of("0.") == std::string::npos) return size;
-    return size + (value < 0 ? negative : positive);
-}
 
 // Words on lines of at most `width` characters.
 std::string wrapped(const std::string& text, std::size_t width) {
@@ -51,11 +34,11 @@ public:
 
     void begin(const ReportHeader& header) override {
         name_width_ = std::max<std::size_t>(header.name_width, 9);
-        out_.write("Look angles from " + with_letter(header.site.latitude, 'N', 'S', 4) + " " +
-                   with_letter(header.site.longitude, 'E', 'W', 4) + ", height " + fixed(header.site.height, 0) +
+        out_.write("Look angles from " + hemisphere_text(header.site.latitude, 'N', 'S', 4) + " " +
+                   hemisphere_text(header.site.longitude, 'E', 'W', 4) + ", height " + fixed_text(header.site.height, 0) +
                    " m, " + (header.earth == EarthModel::wgs84 ? "WGS84 earth" : "spherical earth (the satellite tool's)") +
                    "\n");
-        out_.write("Date " + header.date + "; magnetic declination " + with_letter(header.declination, 'E', 'W', 2) +
+        out_.write("Date " + header.date + "; magnetic declination " + hemisphere_text(header.declination, 'E', 'W', 2) +
                    (header.declination_given ? " (given)" : " (WMM2025)") + "\n");
         out_.write(wrapped("Azimuths clockwise from true north; the magnetic azimuth is the true one less the declination.", 80));
         out_.write(wrapped(std::string(skew_convention) + ".", 80) + "\n");
@@ -63,10 +46,10 @@ public:
     }
 
     void row(const ReportRow& row) override {
-        std::string line = name(row.satellite.name) + "  " + padded_left(with_letter(row.satellite.longitude, 'E', 'W', 1), 9) +
-                           "  " + padded_left(fixed(row.angles.elevation, 2), 9) + "  " +
-                           padded_left(fixed(row.angles.azimuth, 2), 7) + "  " + padded_left(fixed(row.magnetic_azimuth, 2), 8) +
-                           "  " + padded_left(fixed(row.angles.skew, 2), 8);
+        std::string line = name(row.satellite.name) + "  " + padded_left(hemisphere_text(row.satellite.longitude, 'E', 'W', 1), 9) +
+                           "  " + padded_left(fixed_text(row.angles.elevation, 2), 9) + "  " +
+                           padded_left(fixed_text(row.angles.azimuth, 2), 7) + "  " + padded_left(fixed_text(row.magnetic_azimuth, 2), 8) +
+                           "  " + padded_left(fixed_text(row.angles.skew, 2), 8);
         if (!row.angles.visible()) line += "  below the horizon";
         out_.write(line + "\n");
     }

@@ -8,7 +8,7 @@ golden json and csv; a catalogue file read from a pipe; ./zenola angles from the
 Usage: command_test.py --programs PROGRAMS --root SOURCE_TREE --build BUILD [--update]
 With --update the golden json and csv are written from this run instead of compared.
 """
-import argparse, glob, json, math, os, re, shutil, subprocess, sys, tempfile
+import argparse, datetime, json, math, os, re, shutil, subprocess, sys, tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
@@ -251,6 +251,15 @@ def check_golden(angles, update):
     check(ok, "the json has the documented fields, in order", document)
 
 
+def check_default_day(angles):
+    """Without --date the day is today's in UTC (or the next, when the run spans midnight)."""
+    before = datetime.datetime.now(datetime.timezone.utc).date()
+    status, out, err = run(angles, ["40", "10", "--format", "json", "--band", "ku"])
+    after = datetime.datetime.now(datetime.timezone.utc).date()
+    day = json.loads(out)["date"] if status == 0 else None
+    check(day in (before.isoformat(), after.isoformat()), "the day is today's in UTC by default", (day, before, err))
+
+
 def check_catalogue_streams(angles, work):
     good = os.path.join(work, "good.csv")
     status, out, err = run(angles, ["40", "10", "--satellites", good, "--satellite", "0=LAST", "--format", "csv",
@@ -309,6 +318,7 @@ def main():
         check_model(angles)
         check_sphere(angles, options.root)
         check_golden(angles, False)
+        check_default_day(angles)
         check_catalogue_streams(angles, work)
         check_dispatch(options.root, options.build)
     finally:
