@@ -50,8 +50,10 @@ int run(const std::vector<std::string>& arguments) {
     if (!line.error.empty()) refuse("zenola angles: " + line.error);
     const Options& options = line.options;
     if (options.help) {
-        std::fputs(help_text(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : broken;
+        OutputBuffer out(stdout);
+        out.write(help_text());
+        out.flush();
+        return 0;
     }
 
     std::optional<MagneticDeclination> model;

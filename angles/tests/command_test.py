@@ -251,6 +251,31 @@ def check_golden(angles, update):
     check(ok, "the json has the documented fields, in order", document)
 
 
+def check_full_output(angles):
+    """An output that cannot be written is an error, never a quiet end."""
+    for arguments in (["40", "10", "--declination", "0"], ["--help"]):
+        with open("/dev/full", "wb") as full:
+            done = subprocess.run(angles + arguments, stdout=full, stderr=subprocess.PIPE, timeout=60)
+        check(done.returncode == 1 and done.stderr.decode() ==
+              "zenola angles: the output cannot be written: No space left on device\n",
+              "%s on a full output: status 1 and the reason" % " ".join(arguments), (done.returncode, done.stderr))
+
+
+def check_model_place(angles, work):
+    """The model is read beside the program only: a copy of it elsewhere finds none, even with
+    GeographicLib's own settings pointing at the model's folder."""
+    lone = os.path.join(work, "lone")
+    os.makedirs(lone)
+    shutil.copy(angles[0], lone)
+    model_dir = os.path.join(os.path.dirname(angles[0]), "..", "share", "zenola", "magnetic")
+    done = subprocess.run([os.path.join(lone, "zenola-angles"), "40", "10"], capture_output=True, timeout=60,
+                          env=dict(os.environ, GEOGRAPHICLIB_MAGNETIC_PATH=model_dir, GEOGRAPHICLIB_DATA=model_dir))
+    check(done.returncode == 1 and done.stdout == b"" and
+          done.stderr.decode() == "zenola angles: the World Magnetic Model's files are not installed\n",
+          "a program without its model says so, status 1, whatever the environment names",
+          (done.returncode, done.stdout[:100], done.stderr))
+
+
 def check_default_day(angles):
     """Without --date the day is today's in UTC (or the next, when the run spans midnight)."""
     before = datetime.datetime.now(datetime.timezone.utc).date()
@@ -319,6 +344,8 @@ def main():
         check_sphere(angles, options.root)
         check_golden(angles, False)
         check_default_day(angles)
+        check_full_output(angles)
+        check_model_place(angles, work)
         check_catalogue_streams(angles, work)
         check_dispatch(options.root, options.build)
     finally:
