@@ -189,6 +189,12 @@ CsvRow read_satellite_option(std::string_view text) {
     return satellite_of(text.substr(equals + 1), longitude);
 }
 
+std::size_t shown_width(std::string_view text) {
+    std::size_t width = 0;
+    for (unsigned char c : text) width += (c & 0xc0) != 0x80;
+    return width;
+}
+
 std::string longitude_text(double degrees_east, int decimals) {
     char digits[32];
     const double size = std::fabs(degrees_east);

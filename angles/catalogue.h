@@ -51,6 +51,9 @@ bool is_blank_line(std::string_view line);
 // --satellite LON[=NAME]; without a name the satellite is named by its longitude (19.2E).
 CsvRow read_satellite_option(std::string_view text);
 
+// The width a name takes on a terminal: its UTF-8 characters, not its bytes.
+std::size_t shown_width(std::string_view text);
+
 // The longitude as a person writes it: 19.2E, 97W, 0.
 std::string longitude_text(double degrees_east, int decimals = -1);
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "angles/report.h"
 
 namespace zenola::angles {
 

@@ -1,6 +1,5 @@
 #include "angles/command_line.h"
 
-#include <functional>
 #include <map>
 
 #include "angles/calendar_date.h"

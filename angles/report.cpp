@@ -25,12 +25,6 @@ std::unique_ptr<Report> make_report(Format format, OutputBuffer& out) {
     return make_table_report(out);
 }
 
-std::size_t shown_width(std::string_view text) {
-    std::size_t width = 0;
-    for (unsigned char c : text) width += (c & 0xc0) != 0x80;
-    return width;
-}
-
 std::string fixed_text(double value, int decimals) {
     char text[48];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);

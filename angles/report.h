@@ -58,9 +58,6 @@ public:
 
 std::unique_ptr<Report> make_report(Format format, OutputBuffer& out);
 
-// The width a name takes on a terminal: its UTF-8 characters, not its bytes.
-std::size_t shown_width(std::string_view text);
-
 // The value with `decimals` decimals; one that rounds to zero has no sign.
 std::string fixed_text(double value, int decimals);
 
