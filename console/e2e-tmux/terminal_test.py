@@ -12,8 +12,9 @@
 - locales: in the C locale only 7-bit bytes are sent and the corner is drawn with the
   terminal's line drawing; in an ISO-8859-1 locale keys typed in it give the PC codes they
   give in UTF-8 and no C1 byte is sent.
-- refused terminals: TERM unset, empty, dumb or unknown to terminfo: one line on standard
-  error, exit status 1 and not a byte to the terminal; a scripted run needs no TERM.
+- refused terminals: TERM unset, empty, dumb, unknown to terminfo or one whose terminfo entry
+  does not take the ECMA-48 sequences the suite sends (vt52): one line on standard error,
+  exit status 1 and not a byte to the terminal; a scripted run needs no TERM.
 - no alternate screen: the shell goes on at column 1 of a fresh line below the program's
   screen, in its own colours.
 - paste: 300 characters with control bytes and escape sequences pasted into a line
@@ -185,7 +186,8 @@ def latin1_case(pane):
 def refused_terminal_case(pane):
     """Each setting of TERM the screens cannot be shown with, and a scripted run without one."""
     settings = [("env -u TERM", "TERM is not set"), ("env TERM=", "TERM is not set"),
-                ("env TERM=dumb", 'TERM="dumb"'), ("env TERM=no-such-terminal", 'TERM="no-such-terminal"')]
+                ("env TERM=dumb", 'TERM="dumb"'), ("env TERM=no-such-terminal", 'TERM="no-such-terminal"'),
+                ("env TERM=vt52", 'TERM="vt52"')]
     script = os.path.join(pane.folder, "refused.sh")
     with open(script, "w") as f:
         for n, (environment, _) in enumerate(settings):

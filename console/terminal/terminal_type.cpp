@@ -17,6 +17,19 @@ std::string capability(const char* name) {
     return value;
 }
 
+// Whether the terminal places the cursor with ECMA-48's CUP, as every sequence the suite
+// sends is ECMA-48's: its entry's cursor addressing, given a row and a column, must be
+// exactly "ESC [ row ; column H" (counted from 1), padding aside. A VT52 and its kin take
+// other sequences altogether.
+bool takes_ecma48(const std::string& cup_sequence) {
+    std::string sent = tiparm(cup_sequence.c_str(), 4, 9);
+    for (std::size_t pad = sent.find("$<"); pad != std::string::npos; pad = sent.find("$<")) {
+        const std::size_t end = sent.find('>', pad);
+        sent.erase(pad, end == std::string::npos ? std::string::npos : end - pad + 1);
+    }
+    return sent == "\x1b[5;10H";
+}
+
 }  // namespace
 
 TerminalType terminal_type() {
@@ -34,8 +47,11 @@ TerminalType terminal_type() {
             type.refusal = status == 0 ? quoted + " names no terminal the terminfo database knows"
                                        : "the terminfo database is missing, so " + quoted + " cannot be looked up";
         } else {
-            if (capability("cup").empty() || capability("clear").empty()) {
+            const std::string cup_sequence = capability("cup");
+            if (cup_sequence.empty() || capability("clear").empty()) {
                 type.refusal = quoted + " is a terminal that cannot place the cursor or clear the screen";
+            } else if (!takes_ecma48(cup_sequence)) {
+                type.refusal = quoted + " is a terminal that does not take the ANSI (ECMA-48) sequences the suite sends";
             }
             type.line_drawing = {capability("acsc"), capability("smacs"), capability("rmacs")};
             type.enable_line_drawing = capability("enacs");
