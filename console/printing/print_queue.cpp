@@ -4,6 +4,7 @@
 
 #include "console/printing/bounded_write.h"
 #include "console/printing/cups_library.h"
+#include "console/terminal/charset.h"
 
 namespace zenola::platform {
 namespace {
@@ -24,7 +25,9 @@ bool named_in_environment() {
 
 std::string last_error(const CupsLibrary& cups) {
     const char* text = cups.last_error_string();
-    return text != nullptr && *text != '\0' ? std::string(text) : std::string("the print server failed");
+    // The library's words are UTF-8, in the user's language: shown in the locale's own
+    // character set, as everything the suite writes is.
+    return text != nullptr && *text != '\0' ? in_locale_charset(text) : std::string("the print server failed");
 }
 
 }  // namespace

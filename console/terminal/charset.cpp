@@ -87,4 +87,50 @@ Charset locale_charset() {
     return charset;
 }
 
+std::string in_locale_charset(std::string_view utf8) {
+    static const Charset charset = locale_charset();
+    return in_charset(utf8, charset.codeset);
+}
+
+std::string in_charset(std::string_view utf8, const std::string& codeset) {
+    const bool to_utf8 = is_utf8(codeset);
+    iconv_t convert = reinterpret_cast<iconv_t>(-1);
+    if (!to_utf8) convert = iconv_open(codeset.c_str(), "UTF-8");
+    std::string shown;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t size = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        bool whole = size > 0 && at + size <= utf8.size();
+        for (std::size_t k = 1; whole && k < size; ++k) whole = (static_cast<unsigned char>(utf8[at + k]) & 0xC0) == 0x80;
+        if (!whole || !printable_character(utf8.data() + at, size)) {
+            shown += '?';
+            at += whole ? size : 1;
+            continue;
+        }
+        const std::string_view character = utf8.substr(at, size);
+        at += size;
+        if (to_utf8 || size == 1) {
+            shown += character;
+            continue;
+        }
+        char in[4];
+        character.copy(in, size);
+        char out[8];
+        char* in_at = in;
+        char* out_at = out;
+        std::size_t in_left = size;
+        std::size_t out_left = sizeof out;
+        const bool converted = convert != reinterpret_cast<iconv_t>(-1) &&
+                               iconv(convert, &in_at, &in_left, &out_at, &out_left) != static_cast<std::size_t>(-1);
+        if (converted && out_at > out) {
+            shown.append(out, static_cast<std::size_t>(out_at - out));
+        } else {
+            shown += '?';
+        }
+        if (convert != reinterpret_cast<iconv_t>(-1)) iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    }
+    if (convert != reinterpret_cast<iconv_t>(-1)) iconv_close(convert);
+    return shown;
+}
+
 }  // namespace zenola::platform

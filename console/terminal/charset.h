@@ -28,6 +28,13 @@ Charset locale_charset();
 // know it.
 CharsetBytes charset_bytes(const std::string& codeset);
 
+// UTF-8 text from outside the suite (the print server's messages) as the locale's
+// character set can show it: each character the set has not, each control and each byte
+// that is no UTF-8, as "?". The suite's own messages are ASCII, which every set has.
+std::string in_locale_charset(std::string_view utf8);
+// The same for the character set of that name (as the C library names it).
+std::string in_charset(std::string_view utf8, const std::string& codeset);
+
 // Pure: the character set a locale's name states ("de_DE.ISO-8859-1@euro" gives
 // "ISO-8859-1"; "C" and "en_US" give ""), and whether a name is UTF-8's.
 std::string codeset_in_locale_name(std::string_view name);

@@ -24,6 +24,24 @@ TEST(Charset, NamesOfLocalesTellTheirCharacterSet) {
     for (const char* name : {"ISO-8859-1", "ANSI_X3.4-1968", "UTF-16", ""}) EXPECT_FALSE(is_utf8(name)) << name;
 }
 
+TEST(Charset, OutsideTextIsShownInTheCharacterSetWithQuestionMarksForTheRest) {
+    const struct {
+        const char* why;
+        const char* codeset;
+        std::string utf8;
+        std::string shown;
+    } cases[] = {
+        {"German quotation marks are not in ISO-8859-1; the umlaut is", "ISO-8859-1",
+         "Ziel \u201eclosed\u201c akzeptiert keine Druckauftr\u00e4ge.", "Ziel ?closed? akzeptiert keine Druckauftr\xe4ge."},
+        {"ASCII has no umlaut", "ANSI_X3.4-1968", "Auftr\u00e4ge", "Auftr?ge"},
+        {"the euro sign is in ISO-8859-15", "ISO-8859-15", "5 \u20ac", "5 \xa4"},
+        {"UTF-8 is left as it is", "UTF-8", "Ziel \u201eclosed\u201c", "Ziel \u201eclosed\u201c"},
+        {"controls, C1 ones too, are never sent", "UTF-8", "a\x1b[2Jb\u0085c\x7f", "a?[2Jb?c?"},
+        {"bytes that are no UTF-8", "ISO-8859-1", "a\xe4" "b\xe2\x80", "a?b??"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(in_charset(c.utf8, c.codeset), c.shown) << c.why;
+}
+
 TEST(Charset, BytesAreReadThroughIconvAndControlsAreNoCharacters) {
     const CharsetBytes latin1 = charset_bytes("ISO-8859-1");
     EXPECT_EQ(latin1['A'], "A");

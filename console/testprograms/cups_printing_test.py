@@ -8,7 +8,8 @@ report of TESTPRINT.EXE (case R) must reach the default queue unchanged in Engli
 and Spanish; in every failing case (a rejecting queue, an unknown queue, no scheduler, a
 server that accepts and never answers, a spooler program that fails before or after
 reading, one that never reads) the report must be kept in the unprinted folder, byte for
-byte, and the line on standard error must name the file. With a file named in
+byte, and the line on standard error must name the file, in the locale's character set
+(the server's German reason under de_DE.ISO-8859-1). With a file named in
 ZENOLA_PRINTER the print server is never asked. A program ended by SIGTERM or
 SIGKILL while it prints takes its spooler along. Skipped when CUPS is not installed
 or a private scheduler cannot run."""
@@ -52,8 +53,8 @@ def locale_environment(root, name):
         return {"LANG": name}
     folder = os.path.join(root, "locales")
     os.makedirs(folder, exist_ok=True)
-    language = name.split(".")[0]
-    made = subprocess.run(["localedef", "-i", language, "-f", "UTF-8", os.path.join(folder, name)],
+    language, charset = name.split(".")
+    made = subprocess.run(["localedef", "-i", language, "-f", charset, os.path.join(folder, name)],
                           capture_output=True, text=True)
     if made.returncode > 1:  # 1 is a warning only
         return None
@@ -254,6 +255,25 @@ def main():
 
         # Queues that cannot take the report: the program goes on, the report is kept.
         expect_kept("a queue that rejects jobs", run_report(programs, dict(env, LPDEST="closed"), work, "rejects"), want)
+        # The print server's reason in the user's language, in the locale's character set:
+        # what it has not (the German quotation marks in ISO-8859-1) shows as "?".
+        told = {}
+        for language in ("de_DE.UTF-8", "de_DE.ISO-8859-1"):
+            settings = locale_environment(root, language)
+            if check(settings is not None, language + ": the locale can be made"):
+                told[language] = run_report(programs, dict(env, LPDEST="closed", **settings), work,
+                                            "rejects-" + language)[0].stderr
+        if len(told) == 2:
+            # The reasons, without the kept files' names (each run keeps its own).
+            utf8 = told["de_DE.UTF-8"].decode("utf-8", "replace").split("; kept in ")[0]
+            latin1 = told["de_DE.ISO-8859-1"].split(b"; kept in ")[0]
+            check(not any(0x80 <= b < 0xA0 for b in latin1),
+                  "de_DE.ISO-8859-1: no byte of standard error is a C1 control", repr(latin1))
+            shown = "".join(c if ord(c) < 0x100 else "?" for c in utf8)
+            check("closed" in utf8 and utf8 != utf8.encode("ascii", "replace").decode() and
+                  latin1.decode("latin-1") == shown,
+                  "de_DE.ISO-8859-1: the print server's German reason in ISO-8859-1, \"?\" for what it has not",
+                  "UTF-8: %r\nISO-8859-1: %r" % (utf8, latin1))
         expect_kept("an unknown queue", run_report(programs, dict(env, LPDEST="nosuchqueue"), work, "unknown"), want)
         stderr = expect_kept("no scheduler", run_report(programs, dict(env, CUPS_SERVER=os.path.join(root, "none.sock")),
                                                         work, "no-scheduler"), want)
