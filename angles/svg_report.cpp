@@ -146,7 +146,7 @@ public:
 
         write_head(width, height, sky_bottom);
         write_arc(arc);
-        write_dots(spots);
+        write_dots(std::move(spots));
         out_.write("</svg>\n");
     }
 
@@ -256,17 +256,44 @@ private:
                    "\" fill=\"#1f5fa8\">- - geostationary arc</text>\n");
     }
 
-    void write_dots(const std::vector<Dot>& spots) {
+    // Dots standing one above another (apart by less than `crowded_apart` across) take the
+    // group's label places so that no two straight leaders cross: the higher a dot, the
+    // nearer its label on its side of the group.
+    static constexpr double crowded_apart = 4;
+    static void part_crowded_leaders(std::vector<Dot>& spots, const std::vector<double>& wanted,
+                                     const std::vector<double>& placed) {
+        for (std::size_t first = 0; first < spots.size();) {
+            std::size_t end = first + 1;
+            while (end < spots.size() && wanted[end] - wanted[end - 1] < crowded_apart) ++end;
+            if (end - first > 1) {
+                const double middle = (wanted[first] + wanted[end - 1]) / 2;
+                std::vector<std::size_t> places(end - first);
+                for (std::size_t k = 0; k < places.size(); ++k) places[k] = first + k;
+                std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+                    return std::fabs(placed[a] - middle) < std::fabs(placed[b] - middle);
+                });
+                std::vector<Dot> group(spots.begin() + long(first), spots.begin() + long(end));
+                std::stable_sort(group.begin(), group.end(),
+                                 [](const Dot& a, const Dot& b) { return a.elevation > b.elevation; });
+                for (std::size_t k = 0; k < group.size(); ++k) spots[places[k]] = std::move(group[k]);
+            }
+            first = end;
+        }
+    }
+
+    void write_dots(std::vector<Dot> spots) {
         std::vector<double> wanted;
         for (const auto& spot : spots) wanted.push_back(x_of(spot.relative_azimuth));
         const auto placed = spread(wanted, label_gap, x_of(-half_width_), x_of(half_width_));
+        part_crowded_leaders(spots, wanted, placed);
         for (std::size_t i = 0; i < spots.size(); ++i) {
-            const double x = wanted[i], y = y_of(spots[i].elevation), label_x = placed[i];
+            const double x = x_of(spots[i].relative_azimuth), y = y_of(spots[i].elevation), label_x = placed[i];
             out_.write("<g class=\"satellite\"><title>" + xml(spots[i].tooltip) + "</title>");
             // Up to the sky's top, then across to the label; a dot with another straight above
             // or below it (a site near the equator sees the arc nearly upright) is tied to its
             // label by a straight line instead, so that the two leaders part.
-            const bool crowded = (i > 0 && x - wanted[i - 1] < 4) || (i + 1 < spots.size() && wanted[i + 1] - x < 4);
+            const bool crowded = (i > 0 && wanted[i] - wanted[i - 1] < crowded_apart) ||
+                                 (i + 1 < spots.size() && wanted[i + 1] - wanted[i] < crowded_apart);
             const std::string bend = crowded ? " " : " " + number(x) + "," + number(sky_top_) + " ";
             out_.write("<polyline points=\"" + number(x) + "," + number(y) + bend + number(label_x) + "," +
                        number(band_bottom_) + "\" fill=\"none\" stroke=\"#999999\" stroke-width=\"1\"/>");
