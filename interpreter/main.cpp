@@ -1,14 +1,17 @@
 // The suite's command interpreter. Given "/C NAME" it runs NAME from the folder it lives
-// in and returns when NAME has ended; a name it cannot find gets a one-line message on
-// the shared screen. Without a command it reads command lines until EXIT.
+// in and returns when NAME has ended; a name it cannot find gets a line of its own on the
+// shared screen, which stays two seconds. Without a command it reads command lines until EXIT.
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 
+#include "console/backend/backend.h"
 #include "console/held_report.h"
 #include "console/line_input.h"
 #include "console/machine/child_process.h"
+#include "console/machine/clock.h"
 #include "console/machine/session.h"
 #include "console/program.h"
 #include "console/screen.h"
@@ -24,23 +27,51 @@ std::string own_folder() {
     return self.substr(0, self.rfind('/'));
 }
 
-// A program of the suite itself that is missing is a broken installation: the message is
-// held for the user to read. Any other program's is a brief line, as on the PC.
-void say(const std::string& line, const std::string& name = {}) {
-    zenola::print_text(line);
-    zenola::print_newline();
-    if (zenola::interpreter::is_suite_program(name)) zenola::hold_report(line);
+// How long the line about a program that is not there stays for the user to read before the
+// interpreter returns (and its caller clears the screen), in fine ticks of the session's
+// clock: two seconds.
+constexpr std::uint64_t reading_fine_ticks =
+    static_cast<std::uint64_t>(2.0 / zenola::platform::fine_tick_seconds) + 1;
+
+// Waits on the session's clock: real time in a terminal, where keys typed meanwhile stay
+// queued for the program that reads next; the virtual clock in a scripted run, which moves
+// on as it is waited for, so no key of the script is used.
+void let_it_be_read() {
+    const std::uint64_t until = zenola::platform::session_fine_ticks() + reading_fine_ticks;
+    while (zenola::platform::session_fine_ticks() < until) zenola::platform::wait_for_clock();
 }
 
-void run_command(const std::string& folder, const std::string& command_line) {
+// A line of the interpreter's own, at the start of a line of the screen.
+void say(const std::string& line) {
+    if (zenola::platform::machine().cursor.column != 1) zenola::print_newline();
+    zenola::print_text(line);
+    zenola::print_newline();
+}
+
+// A program of the suite itself that fails is a broken installation: the line is held until
+// a key. Any other program's line is left on the screen, when the command was run for a
+// caller, long enough to be read before the caller goes on.
+void report(const std::string& line, const std::string& name, bool for_a_caller) {
+    say(line);
+    if (zenola::interpreter::is_suite_program(name)) {
+        zenola::hold_report(line);
+    } else if (for_a_caller) {
+        let_it_be_read();
+    }
+}
+
+void run_command(const std::string& folder, const std::string& command_line, bool for_a_caller) {
     const std::string name = zenola::interpreter::command_word(command_line);
     if (name.empty()) return;
     const auto program = zenola::interpreter::find_program(folder, name);
     if (!program) {
-        say("Program not found: " + name, name);
+        const bool own = zenola::interpreter::is_suite_program(name);
+        report("Program not found: " + name + (own ? "" : " (not part of this suite)"), name, for_a_caller);
         return;
     }
-    if (zenola::platform::run_child(*program, {}) != 0) say("Program could not be started: " + name, name);
+    if (zenola::platform::run_child(*program, {}) != 0) {
+        report("Program could not be started: " + name, name, for_a_caller);
+    }
 }
 
 bool is_exit(const std::string& line) {
@@ -66,15 +97,16 @@ int main(int argc, char** argv) {
 #pragma GCC diagnostic pop
 #endif
     if (const auto command = zenola::interpreter::one_command(tail)) {
-        run_command(folder, *command);
+        run_command(folder, *command, true);
     } else {
-        say("ZENOLA command interpreter: type a program's name to run it, EXIT to return.");
+        zenola::print_text("ZENOLA command interpreter: type a program's name to run it, EXIT to return.");
+        zenola::print_newline();
         for (;;) {
             // A program run from here may have left the cursor inside its last line.
             if (zenola::platform::machine().cursor.column != 1) zenola::print_newline();
             const std::string line = zenola::input_text("ZENOLA>");
             if (is_exit(line)) break;
-            run_command(folder, line);
+            run_command(folder, line, false);
         }
     }
     zenola::end_program();

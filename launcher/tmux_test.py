@@ -13,6 +13,9 @@ send-keys and the screen is read with capture-pane.
   next key wait in turn.
 - Ctrl+C (the Ctrl+Break of the terminal) while the logo is drawn ends the title at its next
   block, with no key at its prompt, and the launcher goes on with its menu.
+- A program that is not part of the suite (SEVRINA.EXE at the start, ZAQ.EXE from the menu's
+  item 2) is named on a line of its own, as not part of this suite, for two seconds; then the
+  title or the menu comes back.
 - A fatal error report (error 6 in the satellite tool), and "Program not found" for the
   suite's own tool, stay on the screen until a key; then the menu comes back, and after the
   suite ended the report is on the terminal again.
@@ -360,6 +363,40 @@ def seven_bit_locale(build, folder):
         pane.close()
 
 
+def stays_readable(pane, program, what):
+    """The line naming `program` as not found shows on a line of its own and still stands
+    1.5 s after it was first seen (it may have been drawn a little before)."""
+    line = "Program not found: %s (not part of this suite)" % program
+    if not check(pane.wait_for(lambda rows: line in rows, 20), "%s: '%s' is shown on a line of its own" % (what, line)):
+        print("\n".join(pane.rows()))
+        return False
+    time.sleep(1.5)
+    return check(line in pane.rows(), "%s: the line can still be read 1.5 s after it was first seen" % what)
+
+
+def other_programs_named(build, folder):
+    programs = os.path.join(build, "programs")
+    pane = Pane(folder)
+    try:
+        pane.enter("clear; echo mark-other; stty -g > other.before; COMSPEC=%s/COMMAND.EXE %s/ZENOLA.EXE;"
+                   " echo exit=$?; stty -g > other.after" % (programs, programs))
+        if not stays_readable(pane, "SEVRINA.EXE", "the start"):
+            return
+        check(pane.wait_for_text(TITLE_PROMPT, 10), "the start: the title follows")
+        pane.type("x")
+        if not check(pane.wait_for(shows_menu), "the main menu follows the title"):
+            return
+        pane.type("2")
+        if not stays_readable(pane, "ZAQ.EXE", "item 2"):
+            return
+        check(pane.wait_for(shows_menu, 10), "item 2: the main menu comes back")
+        pane.type("7")
+        check(pane.wait_for_text("exit=0", 10), "item 2: 7 then ends the suite")
+        terminal_restored(pane, "after a program not part of the suite", "other")
+    finally:
+        pane.close()
+
+
 def suite_program_missing(build, folder):
     """The satellite tool missing from the programs folder: a broken installation."""
     programs, _ = private_programs(build, folder)
@@ -479,6 +516,7 @@ def main():
     root, build = os.path.abspath(args.root), os.path.abspath(args.build)
     for case in (lambda f: run_zenola(root, build, f), lambda f: killed_child(build, f),
                  lambda f: error_report_held(build, f), lambda f: suite_program_missing(build, f),
+                 lambda f: other_programs_named(build, f),
                  lambda f: killed_in_line_input(build, f), lambda f: break_while_logo_drawn(build, f),
                  lambda f: keys_typed_ahead(build, f),
                  lambda f: signal_during_child(build, f, signal.SIGTERM),
