@@ -13,6 +13,13 @@ if(CPACK_GENERATOR STREQUAL "DEB")
                         "be worked out; install dpkg-dev (apt-get install dpkg-dev)")
   endif()
 
+  # Every package of a version holds the same files: the browser front end is never left out
+  # because the build folder was configured without it.
+  if(NOT CPACK_ZENOLA_WEB)
+    message(FATAL_ERROR "zenola: this build has no browser front end, which the package must hold; "
+                        "configure it with -DZENOLA_WEB=ON (tools/debian-package does)")
+  endif()
+
   # The changelog's latest entry names the version being packaged.
   set(version "${CPACK_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
   file(STRINGS "${CPACK_ZENOLA_CHANGELOG}" latest LIMIT_COUNT 1)

@@ -2,8 +2,10 @@
 # packages a task needs (the groups of tools/debian-packages), and a build folder that is
 # configured afresh whenever it cannot be used as it is.
 #
-# Before sourcing, set setup_root (the source tree) and setup_name (the command's name, which
-# starts every line it prints). Nothing here runs on its own.
+# Before sourcing, set setup_root (the source tree), setup_name (the command's name, which
+# starts every line it prints), setup_log (where apt-get's output goes) and, where it differs
+# from the name, setup_command (the command as the user typed it, which the lines that say
+# what to run again name). Nothing here runs on its own.
 
 # setup_packages_of GROUP...
 #   Prints the packages of the groups, one a line, as the list writes them.
@@ -98,7 +100,7 @@ setup_missing_packages() {
 # setup_tell_install_line PACKAGE...
 #   The command line that installs the packages, for the user to run as root.
 setup_tell_install_line() {
-  echo "$setup_name: install them as root, then run $setup_name again:" >&2
+  echo "$setup_name: install them as root, then run ${setup_command:-$setup_name} again:" >&2
   echo "  apt-get update && apt-get install --no-install-recommends $*" >&2
 }
 
@@ -116,6 +118,13 @@ setup_install() {
     mapfile -t packages < <(setup_packages_of "$group")
     local -a absent=()
     mapfile -t absent < <(setup_missing_packages "${packages[@]}")
+    # A package of two groups is named once, with the first.
+    local -a new=()
+    local package
+    for package in "${absent[@]}"; do
+      [[ " ${missing[*]} " == *" $package "* ]] || new+=("$package")
+    done
+    absent=("${new[@]}")
     if [ ${#absent[@]} -gt 0 ]; then
       missing+=("${absent[@]}")
       why+=("${absent[*]} ($(setup_reason_of "$group"))")
@@ -142,7 +151,8 @@ setup_install() {
     echo "  ${elevate[*]} ${update[*]}" >&2
     echo "  ${elevate[*]} ${install[*]}" >&2
   fi
-  mkdir -p "$(dirname "$setup_log")"
+  # The log is the clone's owner's file; apt-get's output only goes into it.
+  setup_run setup_make_log || return 1
   if ! { DEBIAN_FRONTEND=noninteractive "${elevate[@]}" "${update[@]}" &&
          DEBIAN_FRONTEND=noninteractive "${elevate[@]}" "${install[@]}"; } </dev/null >"$setup_log" 2>&1; then
     # apt-get ends with its reason; the lines before it say what it was doing.
@@ -152,6 +162,66 @@ setup_install() {
     if [ ${#elevate[@]} -gt 0 ]; then setup_tell_install_line "${missing[@]}"; fi
     return 1
   fi
+}
+
+# setup_make_log
+#   Makes $setup_log, empty, and its folder.
+setup_make_log() {
+  mkdir -p "$(dirname "$setup_log")" && : >"$setup_log"
+}
+
+# setup_find_owner
+#   Who must own what the command writes in the clone, when that is not the user running it:
+#   as root in a clone that another user owns, that user. Sets setup_owner to the user's name
+#   (empty when the command writes as itself) and setup_owner_uid, _gid and _home. Returns 1,
+#   after one line saying what to do, when the clone's owner has no account on this machine.
+setup_find_owner() {
+  setup_owner=""
+  setup_owner_checked=1
+  # -O: the clone is the running user's own (the usual case, decided without a program).
+  if [ -O "$setup_root" ] || [ "$(id -u)" != 0 ]; then return 0; fi
+  local uid entry
+  uid=$(stat -c %u "$setup_root")
+  if ! entry=$(getent passwd "$uid"); then
+    echo "$setup_name: $setup_root belongs to user id $uid, who has no account here; give the clone to a user (chown -R USER $setup_root) and run ${setup_command:-$setup_name} again" >&2
+    return 1
+  fi
+  local -a fields
+  IFS=: read -ra fields <<<"$entry"
+  setup_owner=${fields[0]}
+  setup_owner_uid=${fields[2]}
+  setup_owner_gid=${fields[3]}
+  setup_owner_home=${fields[5]}
+}
+
+# setup_run COMMAND ARGUMENT...
+#   Runs the command, which may be a function of this file: as the clone's owner when the
+#   command runs as root in a clone another user owns (setup_find_owner), so that the clone
+#   never holds a file its owner cannot change; as it is otherwise. The owner runs it with
+#   their own groups, home and name, and no runtime folder of root's; the rest of the
+#   environment is kept.
+setup_run() {
+  if [ -z "${setup_owner_checked:-}" ]; then setup_find_owner || return 1; fi
+  if [ -z "$setup_owner" ]; then
+    "$@"
+    return
+  fi
+  setpriv --reuid="$setup_owner_uid" --regid="$setup_owner_gid" --init-groups -- \
+    env -u XDG_RUNTIME_DIR HOME="$setup_owner_home" USER="$setup_owner" LOGNAME="$setup_owner" \
+    bash -c 'setup_root=$1 setup_name=$2 setup_log=$3 setup_command=$4; shift 4; . "$setup_root/tools/setup.bash"; "$@"' \
+    setup "$setup_root" "$setup_name" "$setup_log" "${setup_command:-$setup_name}" "$@"
+}
+
+# setup_tell_foreign_files FOLDER
+#   Returns 1, after one line saying what to do, when FOLDER holds a file of another user (a
+#   run as root before left it) that this user could not change; a user other than root only.
+setup_tell_foreign_files() {
+  [ -e "$1" ] && [ "$(id -u)" != 0 ] || return 0
+  local foreign
+  foreign=$(find "$1" ! -user "$(id -u)" -print -quit 2>/dev/null)
+  [ -n "$foreign" ] || return 0
+  echo "$setup_name: $foreign belongs to $(stat -c %U "$foreign"), so $1 cannot be built here; remove it as root (rm -rf $1) and run ${setup_command:-$setup_name} again" >&2
+  return 1
 }
 
 # setup_generator
@@ -204,6 +274,7 @@ setup_configure() {
   shift
   local reason
   local -a fresh=()
+  setup_tell_foreign_files "$build" || return 1
   reason=$(setup_stale_reason "$build")
   if [ -n "$reason" ]; then
     echo "$setup_name: configuring $build afresh: $reason" >&2
@@ -236,15 +307,47 @@ setup_build() {
   cmake --build "$build" --parallel "$(nproc)" "$@"
 }
 
+# setup_build_quietly BUILD LOG CMAKE_BUILD_ARGUMENT...
+#   As setup_build, with the build's output in LOG. Returns 1 when the build fails.
+setup_build_quietly() {
+  local build=$1 log=$2
+  shift 2
+  setup_build "$build" "$@" >"$log" 2>&1
+}
+
 # setup_web_scripts
 #   Fetches the browser page's scripts and its tests' driver where they are missing (npm ci,
 #   pinned by web/package-lock.json). Returns 1, after npm's reason, when npm cannot.
 setup_web_scripts() {
   [ -d "$setup_root/web/node_modules/@xterm/xterm" ] && [ -d "$setup_root/web/node_modules/playwright-core" ] &&
     return 0
+  setup_tell_foreign_files "$setup_root/web/node_modules" || return 1
   echo "$setup_name: fetching the page's scripts (npm ci in web/)" >&2
   if ! (cd "$setup_root/web" && npm ci --no-audit --no-fund >&2); then
     echo "$setup_name: npm could not fetch the page's scripts (see above)" >&2
     return 1
   fi
+}
+
+# setup_build_programs BUILD
+#   What ./zenola builds: the build folder configured for the programs without the tests
+#   where it needs it, then the suite's programs and what is installed with them. The build's
+#   progress goes to standard error, without the lines a build prints when it has nothing to
+#   do. BUILD/zenola-suite.stamp is made when a build starts and kept when it succeeds, so
+#   whatever changed after it asks for a build again. Returns 1 when the build fails.
+setup_build_programs() {
+  local build=$1 stamp=$1/zenola-suite.stamp
+  setup_tell_foreign_files "$build" || return 1
+  setup_configure_if_needed "$build" -DZENOLA_TESTS=OFF || return 1
+  local idle_lines='^(ninja: no work to do\.|\[0/[0-9]+\] Re-checking globbed directories\.\.\.|\[ *[0-9]+%\] Built target .*)$'
+  : >"$stamp.new"
+  local status=0
+  setup_build "$build" --target zenola_suite 2>&1 | { grep --line-buffered -v -E "$idle_lines" || true; } >&2 ||
+    status=$?
+  if [ "$status" -ne 0 ]; then
+    rm -f "$stamp.new"
+    echo "$setup_name: the build failed (see above)" >&2
+    return 1
+  fi
+  mv -f "$stamp.new" "$stamp"
 }

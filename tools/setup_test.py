@@ -107,7 +107,7 @@ def package_case(tools, uid, installed, provides="", sudo=True, apt_fails=False,
     for name in ("bash", "env", "cat", "cp", "grep", "tail", "mkdir", "dirname", "sh"):
         os.symlink(shutil.which(name), os.path.join(system, name))
     env = {"PATH": shims + ":" + system, "SHIMS": shims, "HOME": work}
-    script = ". '%s/setup.bash'; setup_root='%s'; setup_name=zenola; setup_log='%s'; setup_install run test" % (
+    script = ". '%s/setup.bash'; setup_root='%s'; setup_name=zenola; setup_command=./zenola; setup_log='%s'; setup_install run test" % (
         tools, tree, log)
     with open(stderr_path, "w") as stderr:
         status = subprocess.run([shutil.which("bash"), "-c", script], env=env, stdout=subprocess.DEVNULL,
@@ -154,6 +154,8 @@ def test_packages(tools):
     check(status == 1 and calls == "" and
           "  apt-get update && apt-get install --no-install-recommends beta gamma node-tool\n" in said,
           "a user without sudo: the apt-get line to run, status 1, nothing run", said + calls)
+    check("zenola: install them as root, then run ./zenola again:\n" in said,
+          "a user without sudo: the line names the command as it was typed", said)
 
     status, said, calls, _, _ = package_case(tools, 0, ["alpha", "gamma"], provides="x beta (= 1.0), other\n",
                                              commands=["node-tool"])
