@@ -220,7 +220,10 @@ setup_tell_foreign_files() {
   local foreign
   foreign=$(find "$1" ! -user "$(id -u)" -print -quit 2>/dev/null)
   [ -n "$foreign" ] || return 0
-  echo "$setup_name: $foreign belongs to $(stat -c %U "$foreign"), so $1 cannot be built here; remove it as root (rm -rf $1) and run ${setup_command:-$setup_name} again" >&2
+  local whose
+  whose=$(stat -c %U "$foreign")
+  if [ "$foreign" = "$1" ]; then whose="$1 belongs to $whose"; else whose="$1 holds $foreign, which belongs to $whose"; fi
+  echo "$setup_name: $whose (left by a run as that user); remove it as root (rm -rf $1) and run ${setup_command:-$setup_name} again" >&2
   return 1
 }
 
