@@ -132,6 +132,13 @@ def private_programs(build, folder):
     return programs, mark
 
 
+def launch(pane, programs, name, settings=""):
+    """Starts the launcher of `programs` in the pane from a cleared screen, the terminal's
+    settings kept in NAME.before and NAME.after around it and its exit status shown."""
+    pane.enter("clear; echo mark-%s; stty -g > %s.before; %sCOMSPEC=%s/COMMAND.EXE %s/ZENOLA.EXE;"
+               " echo exit=$?; stty -g > %s.after" % (name, name, settings, programs, programs, name))
+
+
 def start_launcher(pane, programs, name, type_ahead=False, after=""):
     """Starts the launcher of `programs` in the pane and answers the title: at its prompt, or
     (type_ahead) as soon as the first block of the logo shows, which the title must keep
@@ -256,8 +263,7 @@ def keys_typed_ahead(build, folder):
         return
     pane = Pane(folder)
     try:
-        pane.enter("clear; echo mark-ahead; stty -g > ahead.before; COMSPEC=%s/COMMAND.EXE %s/ZENOLA.EXE;"
-                   " echo exit=$?; stty -g > ahead.after" % (programs, programs))
+        launch(pane, programs, "ahead")
         if not check(pane.wait_for_text("█", 20), "the title starts to draw its logo"):
             return
         # x ends the title, 9 gets the warble, 1 runs the missing LUMBRA.EXE, 3 the tool.
@@ -278,8 +284,7 @@ def break_while_logo_drawn(build, folder):
     programs = os.path.join(build, "programs")
     pane = Pane(folder)
     try:
-        pane.enter("clear; echo mark-break; stty -g > break.before; COMSPEC=%s/COMMAND.EXE %s/ZENOLA.EXE;"
-                   " echo exit=$?; stty -g > break.after" % (programs, programs))
+        launch(pane, programs, "break")
         if not check(pane.wait_for_text("█", 20), "the title starts to draw its logo"):
             return
         pane.tmux("send-keys", "C-c")
@@ -340,8 +345,7 @@ def seven_bit_locale(build, folder):
     try:
         sent = os.path.join(folder, "sent.bytes")
         pane.record(sent)
-        pane.enter("clear; echo mark-c; stty -g > c.before; LC_ALL=C COMSPEC=%s/COMMAND.EXE %s/ZENOLA.EXE;"
-                   " echo exit=$?; stty -g > c.after" % (programs, programs))
+        launch(pane, programs, "c", "LC_ALL=C ")
         if not check(pane.wait_for_text(TITLE_PROMPT, 20), "C locale: the title is drawn"):
             print("\n".join(pane.rows()))
             return
@@ -378,8 +382,7 @@ def other_programs_named(build, folder):
     programs = os.path.join(build, "programs")
     pane = Pane(folder)
     try:
-        pane.enter("clear; echo mark-other; stty -g > other.before; COMSPEC=%s/COMMAND.EXE %s/ZENOLA.EXE;"
-                   " echo exit=$?; stty -g > other.after" % (programs, programs))
+        launch(pane, programs, "other")
         if not stays_readable(pane, "SEVRINA.EXE", "the start"):
             return
         check(pane.wait_for_text(TITLE_PROMPT, 10), "the start: the title follows")
