@@ -101,7 +101,9 @@ void close_all_but(const int* keep, std::size_t count) {
         if (dup2(moved[i], start.descriptors[i].first) < 0) report_and_exit(report_fd, errno);
     }
     p.keep.push_back(report_fd);  // above every target, so still in order; room reserved
-    close_all_but(p.keep.data(), p.keep.size());
+    // The copies made above are close-on-exec: with inherited descriptors kept, exec alone
+    // leaves just the targets and what was already open across exec.
+    if (!start.keep_inherited_descriptors) close_all_but(p.keep.data(), p.keep.size());
 
     if (start.own_terminal_session && ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0) report_and_exit(report_fd, errno);
     if (!start.folder.empty() && chdir(start.folder.c_str()) != 0) report_and_exit(report_fd, errno);

@@ -23,8 +23,13 @@ struct ProcessStart {
     // The child's environment ("NAME=value" each); none: this process's own.
     std::optional<std::vector<std::string>> environment;
     // The descriptors the child has, each {child's number, this process's descriptor};
-    // every other descriptor is closed in the child, inherited or not.
+    // every other descriptor is closed in the child, inherited or not, unless
+    // `keep_inherited_descriptors` is set.
     std::vector<std::pair<int, int>> descriptors;
+    // Descriptors this process holds open across exec (not close-on-exec) stay open in the
+    // child as well, as a plain exec leaves them: a child program of the session must find
+    // what its settings name, such as /dev/fd/63 of a shell's process substitution.
+    bool keep_inherited_descriptors = false;
     // Sent to the child when this process dies, however it dies (0: nothing).
     int parent_death_signal = 0;
     // The child leads a process group of its own, which can be signalled as a whole.

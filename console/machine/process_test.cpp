@@ -64,6 +64,18 @@ std::set<int> open_descriptors(pid_t pid) {
     return open;
 }
 
+// The child's descriptors once its program has started: while the dynamic loader and the
+// C library's start-up run, the new program holds files of its own open for a moment. A
+// descriptor that is still open after two seconds is the child's to keep.
+std::set<int> descriptors_once_started(pid_t pid, const std::set<int>& expected) {
+    std::set<int> open = open_descriptors(pid);
+    for (int tries = 0; open != expected && tries < 200; ++tries) {
+        usleep(10'000);
+        open = open_descriptors(pid);
+    }
+    return open;
+}
+
 std::string what_descriptor_is(pid_t pid, int fd) {
     return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd)).string();
 }
@@ -148,13 +160,36 @@ TEST(Process, OnlyTheDescriptorsGivenAreOpenInTheChild) {
     start.descriptors = {{0, null}, {1, a_pipe[1]}, {2, a_pipe[1]}, {41, 40}, {40, 41}};
     const StartedProcess child = start_process(start);
     ASSERT_TRUE(child.started()) << child.error;
-    EXPECT_EQ(open_descriptors(child.pid), (std::set<int>{0, 1, 2, 40, 41}));
+    const std::set<int> expected{0, 1, 2, 40, 41};
+    EXPECT_EQ(descriptors_once_started(child.pid, expected), expected);
     EXPECT_EQ(what_descriptor_is(child.pid, 0), "/dev/null");
     EXPECT_EQ(what_descriptor_is(child.pid, 1), what_descriptor_is(getpid(), a_pipe[1]));
     EXPECT_EQ(what_descriptor_is(child.pid, 41), what_descriptor_is(getpid(), first));
     EXPECT_EQ(what_descriptor_is(child.pid, 40), what_descriptor_is(getpid(), second));
     end(child.pid);
     for (int fd : {null, a_pipe[0], a_pipe[1], first, second, 40, 41}) close(fd);
+}
+
+TEST(Process, AChildProgramKeepsWhatIsOpenAcrossExec) {
+    // As a shell's process substitution hands the session /dev/fd/63: a child program whose
+    // settings name such a descriptor must find it; what this process keeps to itself
+    // (close-on-exec) it still does not get.
+    // High numbers, so that no file the child program opens for itself takes them.
+    const int null = open("/dev/null", O_RDONLY);
+    ASSERT_GE(null, 0);
+    const int inherited = dup2(null, 60);
+    const int own = dup3(null, 61, O_CLOEXEC);
+    ASSERT_TRUE(inherited == 60 && own == 61);
+
+    ProcessStart start = sleeping();
+    start.keep_inherited_descriptors = true;
+    const StartedProcess child = start_process(start);
+    ASSERT_TRUE(child.started()) << child.error;
+    const std::set<int> open = open_descriptors(child.pid);
+    EXPECT_TRUE(open.count(inherited)) << "descriptor " << inherited << " left open across exec";
+    EXPECT_FALSE(open.count(own)) << "close-on-exec descriptor " << own;
+    end(child.pid);
+    for (int fd : {null, inherited, own}) close(fd);
 }
 
 TEST(Process, HowTheChildEndedIsReadBack) {

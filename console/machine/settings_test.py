@@ -197,6 +197,36 @@ def fifos_with_readers(programs):
         work.close()
 
 
+def outputs_through_inherited_descriptors(programs):
+    """Outputs named as /dev/fd/N, as a shell's process substitution `>(...)` names them:
+    every program of the session, the tool started through the menu included, writes to the
+    descriptor the user's shell handed the launcher."""
+    work = Work()
+    try:
+        pipes = {name: os.pipe() for name in ("ZENOLA_SCREEN", "ZENOLA_SOUND")}
+        env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_") and k != "COMSPEC"}
+        env.update(ZENOLA_KEYS=work.path("keys"), ZENOLA_CLOCK="1989-03-07 14:15:00", XDG_RUNTIME_DIR=work.runtime,
+                   COMSPEC=os.path.join(programs, "COMMAND.EXE"), ZENOLA_PRINTER=work.path("printer"))
+        env.update({name: "/dev/fd/%d" % ends[1] for name, ends in pipes.items()})
+        readers = {}
+        for name, (read_end, _) in pipes.items():
+            readers[name] = subprocess.Popen(["cat"], stdin=read_end, stdout=subprocess.PIPE)
+            os.close(read_end)
+        proc = subprocess.Popen([os.path.join(programs, "ZENOLA.EXE")], env=env, cwd=work.folder,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                pass_fds=[ends[1] for ends in pipes.values()], start_new_session=True)
+        for _, write_end in pipes.values():
+            os.close(write_end)
+        _, err = proc.communicate(timeout=10)
+        got = {name: reader.communicate(timeout=10)[0].decode("utf-8") for name, reader in readers.items()}
+        check(proc.returncode == 3 and err == b"" and "--- ORBENTA.EXE key end" in got["ZENOLA_SCREEN"]
+              and got["ZENOLA_SOUND"].strip(),
+              "outputs named /dev/fd/N reach the tool started from the menu (status %s, %d and %d bytes) %s"
+              % (proc.returncode, len(got["ZENOLA_SCREEN"]), len(got["ZENOLA_SOUND"]), err.decode(errors="replace")))
+    finally:
+        work.close()
+
+
 def live_machine_file(programs):
     """A copy of a session's machine file as a program of the session found it."""
     work = Work()
@@ -390,6 +420,7 @@ def main():
     programs = os.path.abspath(args.programs)
     setting_cases(programs)
     fifos_with_readers(programs)
+    outputs_through_inherited_descriptors(programs)
     machine_cases(programs)
     comspec_cases(programs)
     keys_across_read_blocks(programs)
