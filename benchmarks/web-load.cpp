@@ -1,10 +1,13 @@
 // Load on the browser front end's server, on the loopback: many sessions at once (50 by
-// default), each a WebSocket client that types a round of the satellite tool as a page
-// would (the title, the tool's menu, a focal-length calculation, back to the tool's menu).
-// Prints the key-to-screen latency (from a key sent to the first screen bytes back, median
-// and 99th percentile over every key of every session), the memory of a session (the
-// proportional set size of its programs, and the server's own share), and the CPU that all
-// the sessions and the server use while every session waits at its menu.
+// default), each a WebSocket client that types a round of the satellite tool as a person at
+// a page would (the title, the tool's menu, a focal-length calculation, back to the tool's
+// menu), each key of a typed line right after the echo of the one before. Prints the
+// key-to-screen latency (from a key sent to the last byte of the last message it called
+// for: the whole screen, tones included; median and 99th percentile over every key of
+// every session), the memory of a session (the proportional set size of its programs, and
+// the server's own share), the CPU that all the sessions and the server use while every
+// session waits at its menu, and how long the server's end (SIGTERM) takes with every
+// session open until no program of any session is left.
 //
 // Usage: build/web/web_load_benchmark [--build BUILD_FOLDER] [--sessions N] [--idle-seconds S]
 #include <signal.h>
@@ -39,17 +42,25 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The round each session types: a key, or a line typed key by key.
-const std::vector<std::string> round_keys = {
-    " ",                                    // the title's "press any key"
-    "3",                                    // the satellite tool
-    "1",                                    // focal length and F/D ratio
-    "2",                                    // no printer
-    "3", "6", " ", "I", "N", "C", "H", "\r",  // the dish's description
-    "3", "6", "\r",                         // its diameter
-    "6", "\r",                              // its depth
-    " ",                                    // the key after the result
-    "2",                                    // back to the tool's menu, where the session stays
+// The round each session types. A key of a typed line only echoes: the next is typed as
+// soon as its echo is in, as a person typing at speed does (and as makes the page's side of
+// the connection delay its acknowledgements). Every other key calls for a screen: the next
+// waits until the screen is drawn.
+struct Key {
+    std::string bytes;
+    bool echoed;
+};
+const std::vector<Key> round_keys = {
+    {" ", false},                            // the title's "press any key"
+    {"3", false},                            // the satellite tool
+    {"1", false},                            // focal length and F/D ratio
+    {"2", false},                            // no printer
+    {"3", true}, {"6", true}, {" ", true}, {"I", true}, {"N", true}, {"C", true}, {"H", true},
+    {"\r", false},                           // the dish's description
+    {"3", true}, {"6", true}, {"\r", false},   // its diameter
+    {"6", true}, {"\r", false},               // its depth
+    {" ", false},                            // the key after the result
+    {"2", false},                            // back to the tool's menu, where the session stays
 };
 
 // Quiet this long after a key: the screen it called for is drawn.
@@ -98,9 +109,17 @@ Server start_server(const std::string& build, int sessions) {
     return s;
 }
 
+// Key to the last byte of its answer, in ms: every key's, and those of the keys answered in
+// more than one message (a tone and a screen, a screen in two writes), where a message held
+// back behind the one before shows.
+struct Latencies {
+    std::vector<double> all;
+    std::vector<double> several;
+};
+
 class Client : public std::enable_shared_from_this<Client> {
 public:
-    Client(asio::io_context& io, const Server& server, std::vector<double>& latencies)
+    Client(asio::io_context& io, const Server& server, Latencies& latencies)
         : socket_(io), quiet_(io), server_(server), latencies_(latencies) {}
 
     void start() {
@@ -123,6 +142,7 @@ public:
     }
 
     bool done() const { return done_; }
+    int unanswered() const { return unanswered_; }
     bool failed() const { return failed_; }
     bool at_menu() const { return at_menu_; }
 
@@ -134,30 +154,52 @@ private:
                 return;
             }
             const auto data = self->buffer_.data();
-            const bool screen = data.size() > 0 && static_cast<const unsigned char*>(data.data())[0] == 1;
-            if (screen) {
-                if (self->awaiting_) self->last_screen_.clear();
+            const auto type = data.size() > 0 ? static_cast<const unsigned char*>(data.data())[0] : 0;
+            if (type == 1) {
+                if (self->first_of_key_) self->last_screen_.clear();
                 self->last_screen_.append(static_cast<const char*>(data.data()) + 1, data.size() - 1);
-                self->screen_bytes();
             }
             self->buffer_.consume(self->buffer_.size());
+            if (type == 1 || type == 3) self->message_in(type == 1);
             self->read();
         });
     }
 
-    void screen_bytes() {
-        if (awaiting_) {
-            awaiting_ = false;
-            latencies_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent_at_).count());
+    // A whole message (its last byte) is in: the latest answer to the key typed last.
+    void message_in(bool screen) {
+        if (!typing_) {
+            wait_quiet(quiet_for_);  // the title drawing itself
+            return;
         }
-        wait_quiet(quiet_for_);
+        first_of_key_ = false;
+        ++messages_of_key_;
+        last_in_ = Clock::now();
+        if (echo_ && screen) {
+            key_answered();
+            next_key();
+            return;
+        }
+        wait_quiet(settled);
+    }
+
+    void key_answered() {
+        const double ms = std::chrono::duration<double, std::milli>(last_in_ - sent_at_).count();
+        latencies_.all.push_back(ms);
+        if (messages_of_key_ > 1) latencies_.several.push_back(ms);
+        typing_ = false;
     }
 
     void wait_quiet(Clock::duration how_long) {
         quiet_for_ = how_long;
         quiet_.expires_after(how_long);
         quiet_.async_wait([self = shared_from_this()](const beast::error_code& error) {
-            if (!error && !self->awaiting_) self->next_key();
+            if (error || self->done_) return;
+            if (self->typing_ && self->first_of_key_) {
+                self->typing_ = false;
+                ++self->unanswered_;  // nothing came back for it at all
+            }
+            if (self->typing_) self->key_answered();
+            self->next_key();
         });
     }
 
@@ -167,11 +209,15 @@ private:
             at_menu_ = last_screen_.find("PLEASE ENTER YOUR SELECTION") != std::string::npos;
             return;
         }
-        const std::string message = std::string(1, '\x02') + round_keys[next_++];
+        const Key& key = round_keys[next_++];
+        const std::string message = std::string(1, '\x02') + key.bytes;
         auto held = std::make_shared<std::string>(message);
-        awaiting_ = true;
+        typing_ = true;
+        first_of_key_ = true;
+        messages_of_key_ = 0;
+        echo_ = key.echoed;
         sent_at_ = Clock::now();
-        quiet_for_ = settled;
+        wait_quiet(std::chrono::seconds(2));  // until its answer starts
         socket_.async_write(asio::buffer(*held), [self = shared_from_this(), held](const beast::error_code& error,
                                                                                     std::size_t) {
             if (error) self->fail("write", error);
@@ -188,15 +234,20 @@ private:
     websocket::stream<beast::tcp_stream> socket_;
     asio::steady_timer quiet_;
     const Server& server_;
-    std::vector<double>& latencies_;
+    Latencies& latencies_;
     beast::flat_buffer buffer_;
     std::size_t next_ = 0;
-    bool awaiting_ = false;
+    bool typing_ = false;        // a key is out, its answer not yet whole
+    bool first_of_key_ = false;  // nothing of its answer in yet
+    bool echo_ = false;
+    int messages_of_key_ = 0;
+    int unanswered_ = 0;
     bool done_ = false;
     bool failed_ = false;
     bool at_menu_ = false;
     std::string last_screen_;  // what the last key brought
     Clock::time_point sent_at_;
+    Clock::time_point last_in_;
     Clock::duration quiet_for_ = settled;
 };
 
@@ -257,6 +308,15 @@ long long cpu_ns(pid_t pid) {
     return total;
 }
 
+// Whether the process still runs: there, and not a zombie.
+bool running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
 double percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -285,7 +345,7 @@ int main(int argc, char** argv) {
     const long server_rss_before = rss_kb(server.pid);
 
     asio::io_context io;
-    std::vector<double> latencies;
+    Latencies latencies;
     std::vector<std::shared_ptr<Client>> clients;
     const auto started = Clock::now();
     for (int i = 0; i < sessions; ++i) {
@@ -299,7 +359,7 @@ int main(int argc, char** argv) {
     }
     const double round_seconds = std::chrono::duration<double>(Clock::now() - started).count();
     const auto failed = std::count_if(clients.begin(), clients.end(),
-                                      [](const auto& c) { return c->failed() || !c->done() || !c->at_menu(); });
+                                      [](const auto& c) { return c->failed() || !c->done() || !c->at_menu() || c->unanswered() > 0; });
 
     const auto parent_of = parents();
     std::vector<pid_t> launchers;
@@ -332,9 +392,11 @@ int main(int argc, char** argv) {
     const double server_percent = 100.0 * static_cast<double>(cpu_ns(server.pid) - server_ns_before) / 1e9 / idle_elapsed;
 
     std::printf("web-load: %d sessions on the loopback, %zu keys each (%zu keys timed), rounds done in %.1f s, %ld failed or not at the tool's menu\n",
-                sessions, round_keys.size(), latencies.size(), round_seconds, static_cast<long>(failed));
-    std::printf("  key to screen: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n", percentile(latencies, 0.5),
-                percentile(latencies, 0.99), percentile(latencies, 1.0));
+                sessions, round_keys.size(), latencies.all.size(), round_seconds, static_cast<long>(failed));
+    std::printf("  key to the last byte of its screen: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n",
+                percentile(latencies.all, 0.5), percentile(latencies.all, 0.99), percentile(latencies.all, 1.0));
+    std::printf("  of the %zu keys answered in more than one message: median %.2f ms, 99th percentile %.2f ms\n",
+                latencies.several.size(), percentile(latencies.several, 0.5), percentile(latencies.several, 0.99));
     std::printf("  memory per session: %.2f MB PSS of its programs (median of %zu sessions, %zu processes in all),"
                 " plus %.2f MB of the server's RSS (%.1f MB before the sessions, %.1f MB with them)\n",
                 percentile(session_pss, 0.5), session_pss.size(), everything.size() - 1,
@@ -344,8 +406,27 @@ int main(int argc, char** argv) {
                 " in all (the server %.3f%%), %.4f%% a session\n", sessions, idle_elapsed, idle_percent, server_percent,
                 idle_percent / sessions);
 
+    // The server's end: SIGTERM, then until no program of any session is left (a zombie
+    // not yet reaped counts as gone: it runs no more) and until the server has ended.
+    const std::vector<pid_t> programs(everything.begin() + 1, everything.end());
+    const auto term_at = Clock::now();
     kill(server.pid, SIGTERM);
+    double programs_gone = -1;
     int status = 0;
-    waitpid(server.pid, &status, 0);
-    return failed == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    bool server_ended = false;
+    double server_gone = -1;
+    while (Clock::now() - term_at < std::chrono::seconds(30) && (programs_gone < 0 || !server_ended)) {
+        if (!server_ended && waitpid(server.pid, &status, WNOHANG) == server.pid) {
+            server_ended = true;
+            server_gone = std::chrono::duration<double>(Clock::now() - term_at).count();
+        }
+        if (programs_gone < 0 && std::none_of(programs.begin(), programs.end(), running)) {
+            programs_gone = std::chrono::duration<double>(Clock::now() - term_at).count();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::printf("  SIGTERM with %d sessions open: every program of them gone after %.2f s, the server ended after %.2f s\n",
+                sessions, programs_gone, server_gone);
+    if (!server_ended) waitpid(server.pid, &status, 0);
+    return failed == 0 && programs_gone >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }
