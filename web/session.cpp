@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -75,13 +74,6 @@ std::vector<std::string> session_environment(const SessionSettings& settings, co
     return entries;
 }
 
-bool read_whole_file(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 std::string report_clock(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
@@ -106,19 +98,20 @@ Session::Session(asio::io_context& io, const SessionSettings& settings, std::str
       ended_(std::move(ended)),
       terminal_(io),
       tones_(io),
-      reports_watch_(io),
       wait_for_page_(io),
       grace_(io) {}
 
-Session::~Session() = default;
+Session::~Session() {
+    if (watch_number_ >= 0) reports_watch_->unwatch(watch_number_);
+}
 
 std::shared_ptr<Session> Session::start(asio::io_context& io, const SessionSettings& settings, std::string id,
-                                        Ended ended) {
+                                        std::shared_ptr<ReportsWatch> reports_watch, Ended ended) {
     std::shared_ptr<Session> session(new Session(io, settings, std::move(id), std::move(ended)));
+    session->reports_watch_ = std::move(reports_watch);
     session->spawn();
     session->read_terminal();
     session->read_tones();
-    session->read_reports();
     return session;
 }
 
@@ -132,10 +125,9 @@ void Session::spawn() {
         fail("cannot link the session's printer");
     }
 
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch < 0) fail("cannot watch the session's reports folder");
-    reports_watch_.assign(watch);
-    if (inotify_add_watch(watch, reports_folder_.c_str(), IN_MOVED_TO) < 0) fail("cannot watch the reports folder");
+    watch_number_ = reports_watch_->watch(reports_folder_, [weak = weak_from_this()](const std::string& name) {
+        if (auto self = weak.lock()) self->add_report(name);
+    });
 
     int tone_pipe[2];
     if (pipe2(tone_pipe, O_CLOEXEC) != 0) fail("cannot make the session's tone channel");
@@ -280,22 +272,6 @@ void Session::read_tones() {
     });
 }
 
-void Session::read_reports() {
-    reports_watch_.async_read_some(asio::buffer(watch_buffer_), [self = shared_from_this()](
-                                                                     const boost::system::error_code& error, std::size_t n) {
-        if (error) return;
-        std::size_t at = 0;
-        while (at + sizeof(inotify_event) <= n) {
-            inotify_event event;
-            std::memcpy(&event, self->watch_buffer_.data() + at, sizeof event);
-            const char* name = self->watch_buffer_.data() + at + sizeof event;
-            if (event.len > 0 && name[0] != '.') self->add_report(std::string(name, strnlen(name, event.len)));
-            at += sizeof event + event.len;
-        }
-        self->read_reports();
-    });
-}
-
 void Session::add_report(const std::string& name) {
     Report report;
     report.number = next_report_++;
@@ -311,7 +287,7 @@ void Session::add_report(const std::string& name) {
 std::optional<std::string> Session::report_bytes(int number) const {
     const auto found = reports_.find(number);
     std::string bytes;
-    if (found == reports_.end() || !read_whole_file(found->second.path, bytes)) return std::nullopt;
+    if (found == reports_.end() || !read_report(found->second.path, bytes)) return std::nullopt;
     return bytes;
 }
 
@@ -362,14 +338,15 @@ void Session::finish() {
     boost::system::error_code ignored;
     terminal_.close(ignored);
     tones_.close(ignored);
-    reports_watch_.close(ignored);
+    reports_watch_->unwatch(watch_number_);
+    watch_number_ = -1;
     terminal_closed_ = true;
     // Reports no one took are kept as the suite keeps a job no printer took; the page is
     // told where each went, and can still download it from there while it stays open.
     for (auto& [number, report] : reports_) {
         if (report.downloaded) continue;
         std::string bytes;
-        if (!read_whole_file(report.path, bytes)) {
+        if (!read_report(report.path, bytes)) {
             std::fprintf(stderr, "zenola: report %d of a browser session could not be read back: %s\n", number,
                          report.path.c_str());
             continue;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "web/peer.h"
+#include "web/reports_watch.h"
 #include "web/session_folder.h"
 
 namespace zenola::web {
@@ -46,7 +47,7 @@ public:
 
     // Starts the launcher; throws std::runtime_error when it cannot be started.
     static std::shared_ptr<Session> start(boost::asio::io_context& io, const SessionSettings& settings,
-                                          std::string id, Ended ended);
+                                          std::string id, std::shared_ptr<ReportsWatch> reports_watch, Ended ended);
     ~Session();
 
     const std::string& id() const { return id_; }
@@ -81,7 +82,6 @@ private:
     void read_terminal();
     void forward_terminal(std::string bytes);
     void read_tones();
-    void read_reports();
     void add_report(const std::string& name);
     void send_event(const std::string& json);
     void finish();
@@ -96,7 +96,8 @@ private:
 
     boost::asio::posix::stream_descriptor terminal_;
     boost::asio::posix::stream_descriptor tones_;
-    boost::asio::posix::stream_descriptor reports_watch_;
+    std::shared_ptr<ReportsWatch> reports_watch_;
+    int watch_number_ = -1;
     boost::asio::steady_timer wait_for_page_;
     boost::asio::steady_timer grace_;
 
@@ -112,7 +113,6 @@ private:
     std::vector<char> tone_buffer_ = std::vector<char>(1024);
     std::string held_output_;  // read while no page was there
     std::string tone_line_;
-    std::vector<char> watch_buffer_ = std::vector<char>(4096);
     std::map<int, Report> reports_;
     int next_report_ = 1;
 };

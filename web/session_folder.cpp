@@ -26,13 +26,6 @@ constexpr const char* delivered_prefix = ".delivered-";
 
 [[noreturn]] void fail(const std::string& why) { throw std::runtime_error(why + ": " + std::strerror(errno)); }
 
-bool read_whole_file(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 // A folder of ours by its name and its owner, not a link to elsewhere.
 bool session_folder_of_ours(const fs::directory_entry& entry) {
     if (entry.path().filename().string().rfind(folder_prefix, 0) != 0) return false;
@@ -51,7 +44,7 @@ bool keep_abandoned_reports(const fs::path& folder) {
         if (fs::exists(reports / (delivered_prefix + name))) continue;
         std::string bytes;
         struct stat info {};
-        if (!read_whole_file(entry.path().string(), bytes) || stat(entry.path().c_str(), &info) != 0) {
+        if (!read_report(entry.path().string(), bytes) || stat(entry.path().c_str(), &info) != 0) {
             std::fprintf(stderr, "zenola: a report of an ended browser session could not be read: %s\n",
                          entry.path().c_str());
             all_kept = false;
@@ -105,6 +98,13 @@ void SessionFolder::abandon() {
     path_.clear();
     if (lock_ >= 0) close(lock_);
     lock_ = -1;
+}
+
+bool read_report(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
 void mark_delivered(const std::string& report_path) {

@@ -31,6 +31,9 @@ private:
     int lock_ = -1;
 };
 
+// The bytes of a report file, whole; false when it cannot be read.
+bool read_report(const std::string& path, std::string& bytes);
+
 // Records that a report file of a session folder has been delivered to its page, so that
 // no later sweep keeps it again.
 void mark_delivered(const std::string& report_path);

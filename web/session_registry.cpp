@@ -14,7 +14,11 @@
 namespace zenola::web {
 
 SessionRegistry::SessionRegistry(boost::asio::io_context& io, SessionSettings settings, std::size_t limit)
-    : io_(io), settings_(std::move(settings)), limit_(limit), child_signals_(io, SIGCHLD) {
+    : io_(io),
+      settings_(std::move(settings)),
+      limit_(limit),
+      child_signals_(io, SIGCHLD),
+      reports_watch_(ReportsWatch::start(io)) {
     // Programs whose parent ended before them come to the server to be reaped.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     watch_children();
@@ -52,7 +56,7 @@ std::shared_ptr<Session> SessionRegistry::session_for(std::string_view requested
     }
     std::shared_ptr<Session> session;
     try {
-        session = Session::start(io_, settings_, random_hex(16), [this](Session& s) { ended(s); });
+        session = Session::start(io_, settings_, random_hex(16), reports_watch_, [this](Session& s) { ended(s); });
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zenola: a session could not be started: %s\n", error.what());
         refusal = "The session could not be started on the server.";

@@ -43,6 +43,7 @@ private:
     SessionSettings settings_;
     std::size_t limit_;
     boost::asio::signal_set child_signals_;
+    std::shared_ptr<ReportsWatch> reports_watch_;
     std::map<std::string, std::shared_ptr<Session>, std::less<>> sessions_;
     std::map<std::string, std::weak_ptr<Session>, std::less<>> ended_sessions_;  // held by their pages
     std::function<void()> when_empty_;
