@@ -242,6 +242,12 @@ document.getElementById('break').addEventListener('click', () => { sendKeys('\x0
 function handleEvent(event) {
   switch (event.event) {
     case 'session':
+      // A session of its own after its old one ended unseen: the old one's reports are not its.
+      if (sessionId && event.id !== sessionId) {
+        reportList.replaceChildren();
+        reports = 0;
+        reportCount.textContent = 'no reports';
+      }
       sessionId = event.id;
       if (Number.isFinite(event.reattach) && event.reattach > 0) reattachSeconds = event.reattach;
       break;
