@@ -91,6 +91,9 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
     if (started.started()) {
         wait_for_process(started.pid);
         running_child = 0;
+        // A child killed outright told nothing of what it left (a report kept on disk
+        // while it printed): its lines are told now, before another child takes its place.
+        tell_pending_notices_below();
     }
     m.nesting.depth = own_depth;
     if (m.nesting.start_refused) {

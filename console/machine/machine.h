@@ -96,6 +96,21 @@ struct Nesting {
     std::uint8_t ending_status = 0;
 };
 
+// The lines told for after the session, one after another, each ended by a line feed.
+inline constexpr std::size_t notices_capacity = 16 * 1024;
+struct Notices {
+    std::uint32_t length = 0;  // bytes of `text` in use
+    std::uint8_t told = 0;     // 1 once they were written out: later lines go straight out
+    char text[notices_capacity];
+};
+
+// A line a program leaves to be told should it die without settling it (see notices.h).
+inline constexpr std::size_t pending_notice_capacity = 4096 + 512;
+struct PendingNotice {
+    std::int32_t pid = 0;  // the program that left it; 0: none
+    char line[pending_notice_capacity];  // ended by a 0 byte
+};
+
 struct Machine {
     std::uint32_t magic = 0;
     std::uint32_t version = 0;
@@ -118,9 +133,11 @@ struct Machine {
     ScriptState script;
     Nesting nesting;
     TerminalState terminal;
+    Notices notices;
+    PendingNotice pending_notices[nesting_limit];  // one for each depth
 };
 
 inline constexpr std::uint32_t machine_magic = 0x5A454E4F;  // "ZENO"
-inline constexpr std::uint32_t machine_version = 2;
+inline constexpr std::uint32_t machine_version = 3;
 
 }  // namespace zenola::platform

@@ -62,6 +62,14 @@ std::optional<std::string> machine_fault(const Machine& m) {
         t.hardware_cursor_column > screen_columns + 1 || (t.hardware_cursor_row != 0 && t.hardware_cursor_column < 1)) {
         return "its record of the terminal lies outside the screen";
     }
+    if (m.notices.length > notices_capacity || !is_flag(m.notices.told)) {
+        return "its lines for after the session lie outside their bounds";
+    }
+    for (const PendingNotice& pending : m.pending_notices) {
+        if (pending.pid < 0 || std::memchr(pending.line, '\0', sizeof pending.line) == nullptr) {
+            return "a pending line of a program lies outside its bounds";
+        }
+    }
     return std::nullopt;
 }
 

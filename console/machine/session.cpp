@@ -20,6 +20,7 @@
 #include "console/machine/calendar.h"
 #include "console/machine/child_process.h"
 #include "console/machine/machine_file.h"
+#include "console/machine/notices.h"
 #include "console/machine/output_file.h"
 #include "console/machine/session_folder.h"
 
@@ -35,6 +36,7 @@ std::string process_name;
 bool session_owner = false;
 pid_t session_owner_pid = 0;  // the session's first program (this one, when session_owner)
 pid_t parent_at_start = 0;    // the program that started this one
+int own_depth = 0;            // how deep in the session this program runs (the first: 1)
 // This process ends the session: it is its first program, or the last left of it.
 volatile sig_atomic_t ends_session = 0;
 bool terminal_taken = false;
@@ -53,7 +55,6 @@ std::string output_failure;
 // Kept in plain arrays so the signal handler can remove the files without allocating.
 char machine_path[4096];
 char machine_folder[4096];
-char notices_path[4096];  // the lines told for after the session, one per line
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -74,28 +75,14 @@ Settings read_settings() {
 
 void remove_machine_files() {
     if (!ends_session) return;
-    if (notices_path[0] != '\0') unlink(notices_path);
     if (machine_path[0] != '\0') unlink(machine_path);
     if (machine_folder[0] != '\0') rmdir(machine_folder);
 }
 
-// Copies the told lines to standard error; async-signal-safe, so a signal's way out
+// Writes the told lines on standard error; async-signal-safe, so a signal's way out
 // tells them too.
 void repeat_notices() {
-    if (!ends_session || notices_path[0] == '\0') return;
-    const int fd = open(notices_path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t n = write(STDERR_FILENO, buffer + done, static_cast<std::size_t>(got - done));
-            if (n <= 0) break;
-            done += n;
-        }
-    }
-    close(fd);
-    unlink(notices_path);
+    if (ends_session && shared_machine != nullptr) notices::repeat(*shared_machine);
 }
 
 bool parent_alive() { return getppid() == parent_at_start; }
@@ -170,7 +157,6 @@ bool attach_machine() {
     shared_machine = std::get<Machine*>(attached);
     // Known to every program of the session, for whichever of them ends last.
     const std::string folder = path.substr(0, path.rfind('/'));
-    std::snprintf(notices_path, sizeof notices_path, "%s/notices", folder.c_str());
     std::snprintf(machine_path, sizeof machine_path, "%s", path.c_str());
     std::snprintf(machine_folder, sizeof machine_folder, "%s", folder.c_str());
     session_owner_pid = session_folder_owner(folder.substr(folder.rfind('/') + 1));
@@ -213,13 +199,17 @@ void create_machine() {
     const std::string path = folder + "/machine";
     std::snprintf(machine_folder, sizeof machine_folder, "%s", folder.c_str());
     std::snprintf(machine_path, sizeof machine_path, "%s", path.c_str());
-    std::snprintf(notices_path, sizeof notices_path, "%s/notices", folder.c_str());
     session_owner = true;
     ends_session = 1;
 
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 || ftruncate(fd, sizeof(Machine)) != 0) {
-        refuse_to_start(1, "cannot create the session's machine file " + shown_setting(path));
+    if (fd < 0) refuse_to_start(1, "cannot create the session's machine file " + shown_setting(path));
+    // Every block of the file is reserved now: a full disk found later, when a page of
+    // the mapping is first written, would end the program with SIGBUS, without a word.
+    const int reserved = posix_fallocate(fd, 0, sizeof(Machine));
+    if (reserved != 0) {
+        refuse_to_start(1, "cannot make the session's machine file in " + shown_setting(base) + ": " +
+                               std::strerror(reserved));
     }
     Machine* machine = map_machine(fd);
     close(fd);
@@ -265,6 +255,7 @@ void start_session(const SessionBackend& shown_by, std::string_view program_name
         m.clock_start_seconds = clock_start;
         m.monotonic_origin_ns = monotonic_nanoseconds();
     }
+    own_depth = shared_machine->nesting.depth;
     install_signal_handlers();
     if (!shared_machine->scripted) {
         backend.enter_terminal(*shared_machine, session_owner);
@@ -306,26 +297,35 @@ void at_fatal_signal(void (*action)()) {
 }
 
 void tell_after_session_from_signal(const char* line) {
-    // Only open, write and close, so a signal handler may tell a line too. One write, so
-    // lines told by different programs never mix. With no session to hold it, or when the
-    // session's folder is gone (its first program has ended and repeats nothing more), the
-    // line is told at once.
-    const int fd = notices_path[0] == '\0' ? -1 : open(notices_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    const int target = fd >= 0 ? fd : STDERR_FILENO;
-    char text[8192];
+    // With no session to hold it, or when the session has written out its lines already
+    // (its first program has ended), or no room is left for it, the line is told at once,
+    // in one write so that lines told by different programs never mix.
     std::size_t length = std::strlen(line);
+    if (shared_machine != nullptr && notices::store(*shared_machine, line, length)) return;
+    char text[8192];
     if (length > sizeof text - 1) length = sizeof text - 1;
     std::memcpy(text, line, length);
     text[length++] = '\n';
     for (std::size_t done = 0; done < length;) {
-        const ssize_t n = write(target, text + done, length - done);
+        const ssize_t n = write(STDERR_FILENO, text + done, length - done);
         if (n <= 0 && errno != EINTR) break;
         if (n > 0) done += static_cast<std::size_t>(n);
     }
-    if (fd >= 0) close(fd);
 }
 
 void tell_after_session(std::string_view line) { tell_after_session_from_signal(std::string(line).c_str()); }
+
+void set_pending_notice(std::string_view line) {
+    if (shared_machine != nullptr) notices::set_pending(*shared_machine, own_depth, line.data(), line.size());
+}
+
+void settle_pending_notice(bool tell) {
+    if (shared_machine != nullptr) notices::settle_pending(*shared_machine, own_depth, tell);
+}
+
+void tell_pending_notices_below() {
+    if (shared_machine != nullptr) notices::tell_pending_from(*shared_machine, own_depth + 1);
+}
 
 void refuse_to_start(int status, const std::string& why) {
     std::fprintf(stderr, "%s: %s\n", process_name.c_str(), why.c_str());

@@ -81,6 +81,16 @@ void tell_after_session(std::string_view line);
 // already ended, the line goes straight to standard error.
 void tell_after_session_from_signal(const char* line);
 
+// A line told once the suite has left the screen should this program end before it
+// settles it, even killed outright (SIGKILL), which no handler sees: its parent tells it
+// as soon as it has gone, or the session's end does. Each program has one; a new one
+// replaces it. Settled from a signal handler too: told now, or dropped.
+void set_pending_notice(std::string_view line);
+void settle_pending_notice(bool tell);
+// The pending lines of the programs below this one, which have all ended (called when the
+// child it ran has ended).
+void tell_pending_notices_below();
+
 // Things to do before a child takes over (printer lines still held to hand on), so what
 // the child does comes after them. Run in registration order by run_child.
 void at_hand_over(void (*action)());

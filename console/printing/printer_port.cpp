@@ -1,8 +1,10 @@
 #include "console/printing/printer_port.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -40,6 +42,8 @@ int open_for_appending(const std::string& path, int limit_ms, int& error) {
     }
 }
 
+std::string who_prints() { return program_name().empty() ? std::string("ZENOLA") : program_name(); }
+
 PrinterPort* the_port = nullptr;
 
 void close_the_port() {
@@ -71,7 +75,24 @@ PrinterDestination printer_destination(const std::string& setting, bool set) {
 
 PrinterStatus PrinterPort::open() {
     opened_ = true;
-    prepare_keeping_on_signal();
+    began_ = std::time(nullptr);
+    const PrinterStatus status = open_destination();
+    // A regular file holds what it took as safely as a copy would: its part of the job is
+    // read back should the job have to be kept. Any other destination may lose what it
+    // took (a spooler killed, a print server that drops the job), so the job is safe on
+    // disk before the destination gets a byte, and the session names the file should this
+    // program end without a word, even killed outright.
+    if (reads_back_) {
+        lost_on_signal_ = unprinted_job_notice(who_prints(), "the program was ended while it printed",
+                                               {"", "its end, which " + destination_.path + " took no more of"});
+    } else {
+        job_.create(began_);
+        set_pending_notice(kept_line("the program was ended while it printed"));
+    }
+    return status;
+}
+
+PrinterStatus PrinterPort::open_destination() {
     switch (destination_.kind) {
         case PrinterDestination::file: {
             int error = 0;
@@ -80,6 +101,11 @@ PrinterStatus PrinterPort::open() {
                 reason_ = destination_.path + ": " + (error == ETIMEDOUT ? "not ready within " +
                           seconds_text(busy_limit_ms_) : std::strerror(error));
                 return PrinterStatus::time_out;  // a destination that cannot be opened
+            }
+            struct stat info {};
+            if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+                reads_back_ = true;
+                job_start_ = static_cast<std::uint64_t>(info.st_size);  // appended to: the job begins at its end
             }
             return PrinterStatus::ready;
         }
@@ -129,31 +155,68 @@ PrinterStatus PrinterPort::deliver(std::string_view bytes, std::size_t& taken) {
     return PrinterStatus::io_error;
 }
 
-PrinterOutcome PrinterPort::hand_on(std::size_t up_to) {
-    if (fault_ == PrinterStatus::ready && up_to > delivered_) {
-        std::size_t taken = 0;
-        fault_ = deliver(job_.bytes().substr(delivered_, up_to - delivered_), taken);
+// The held piece: into the job's file first (unless a regular file reads it back), then
+// to the destination unless it failed.
+void PrinterPort::hand_on() {
+    const std::string_view piece = held_.bytes();
+    if (piece.empty()) return;
+    if (!reads_back_) keep_ahead(piece);
+    std::size_t taken = 0;
+    if (fault_ == PrinterStatus::ready) {
+        fault_ = deliver(piece, taken);
         delivered_ += taken;
     }
-    return {fault_, delivered_};
+    if (reads_back_ && fault_ != PrinterStatus::ready) {
+        keep_from_destination();
+        keep_ahead(piece.substr(taken));
+    }
+    held_at_ += piece.size();
+    held_.clear();
+}
+
+void PrinterPort::keep_ahead(std::string_view bytes) {
+    const bool was_whole = job_.whole();
+    job_.append(bytes);
+    if (was_whole && !job_.whole()) set_pending_notice(kept_line("the program was ended while it printed"));
+}
+
+// A regular file that failed, or a job that ends unprinted: the part of the job it took
+// is read back into the job's file, which takes the rest of the job from here on. (A job
+// whose file others appended to meanwhile reads back their bytes too.)
+void PrinterPort::keep_from_destination() {
+    reads_back_ = false;
+    job_.create(began_);
+    set_pending_notice(kept_line("the program was ended while it printed"));
+    const int in = ::open(destination_.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    std::string buffer(HeldBytes::capacity, '\0');
+    std::uint64_t copied = 0;
+    while (in >= 0 && copied < delivered_) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), delivered_ - copied));
+        const ssize_t got = pread(in, buffer.data(), wanted, static_cast<off_t>(job_start_ + copied));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        if (!job_.append(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) break;
+        copied += static_cast<std::uint64_t>(got);
+    }
+    if (copied < delivered_) job_.lose("cannot read back what " + destination_.path + " took");
+    if (in >= 0) ::close(in);
 }
 
 PrinterOutcome PrinterPort::send(std::string_view bytes) {
     if (closed_ || bytes.empty()) return {fault_, delivered_};
-    if (!job_.append(bytes)) {  // beyond any report: no more can be held, so none is taken
-        if (fault_ == PrinterStatus::ready) reason_ = "the job is too large to hold";
-        fault_ = PrinterStatus::io_error;
-        return {fault_, delivered_};
+    if (!opened_) fault_ = open();
+    while (!bytes.empty()) {
+        if (held_.full()) hand_on();
+        bytes.remove_prefix(held_.append(bytes));
     }
-    if (!opened_) {
-        fault_ = open();
-        if (fault_ != PrinterStatus::ready) return {fault_, delivered_};
-    }
-    if (job_.size() - delivered_ >= held_limit) return hand_on(job_.size());
+    if (held_.size() >= held_limit) hand_on();
     return {fault_, delivered_};
 }
 
-PrinterOutcome PrinterPort::flush() { return opened_ ? hand_on(job_.size()) : PrinterOutcome{fault_, delivered_}; }
+PrinterOutcome PrinterPort::flush() {
+    if (opened_ && !closed_) hand_on();
+    return {fault_, delivered_};
+}
 
 bool PrinterPort::finish() {
     switch (destination_.kind) {
@@ -180,27 +243,57 @@ bool PrinterPort::finish() {
     return false;
 }
 
+// The line that tells the user of a job not printed: where it is kept, how much of it,
+// or that it is lost.
+std::string PrinterPort::kept_line(const std::string& why) const {
+    KeptFile file{job_.path(), ""};
+    if (!job_.created()) {
+        file = {"", job_.error()};
+    } else if (!job_.whole()) {
+        file = {"", "only its first " + std::to_string(job_.size()) + " bytes are kept in " + job_.path() + " (" +
+                        job_.error() + ")"};
+    }
+    return unprinted_job_notice(who_prints(), why, file);
+}
+
 void PrinterPort::close() {
     if (closed_ || !opened_) {
         closed_ = true;
         return;
     }
-    flush();
+    hand_on();
     const bool printed = finish() && fault_ == PrinterStatus::ready;
-    // A signal meanwhile keeps the job itself: better twice than not at all.
-    if (!printed) keep_unprinted_job(job_.bytes(), reason_.empty() ? std::string("the printer failed") : reason_);
     closed_ = true;
+    if (printed) {
+        job_.discard();
+    } else {
+        if (reads_back_) keep_from_destination();
+        tell_after_session(kept_line(reason_.empty() ? std::string("the printer failed") : reason_));
+    }
+    settle_pending_notice(false);
 }
 
 void PrinterPort::end_on_signal() {
     if (closed_ || !opened_) return;
     closed_ = true;
-    const std::string_view job = job_.bytes();
-    if (destination_.kind == PrinterDestination::file && fault_ == PrinterStatus::ready && fd_ >= 0) {
+    const std::string_view held = held_.bytes();
+    if (!reads_back_) job_.append_from_signal(held, held_at_);
+    if (destination_.kind == PrinterDestination::file && fault_ == PrinterStatus::ready && fd_ >= 0 &&
+        delivered_ >= held_at_) {
         std::size_t taken = 0;
-        if (write_within(fd_, job.substr(delivered_), rest_on_signal_limit_ms, taken) == 0) return;
+        if (write_within(fd_, held.substr(delivered_ - held_at_), rest_on_signal_limit_ms, taken) == 0) {
+            job_.discard();
+            settle_pending_notice(false);
+            return;
+        }
     }
-    keep_on_signal(job, "the program was ended while it printed");
+    // Nothing may be read back or made from a signal handler: a regular file that took
+    // no more tells what it lost.
+    if (reads_back_) {
+        tell_after_session_from_signal(lost_on_signal_.c_str());
+        return;
+    }
+    settle_pending_notice(true);
 }
 
 PrinterOutcome printer_send(std::string_view bytes) {

@@ -4,17 +4,22 @@
 // is one job: its destination is opened at the first byte and the job ends when the
 // program does. Bytes are handed on in pieces of whole lines and more (when a few
 // kilobytes are held, when the program waits for a key, before a child takes over, at the
-// end), not byte by byte; a fault is reported as the printer status it stands for. Nothing printed is lost: a job the destination did not take whole
-// (at open, while printing, or when it ended) is kept in the unprinted folder and the user
-// is told where.
+// end), not byte by byte; a fault is reported as the printer status it stands for.
+// Nothing printed is lost: each piece is written to the job's file on disk before the
+// destination gets it (a regular file, which holds what it took itself, is read back
+// instead when the job must be kept), and the file is removed once the destination has
+// taken the whole job; a job not printed whole (at open, while printing, when it ended,
+// or because the program was killed meanwhile) stays there and the user is told where.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/printing/job_record.h"
+#include "console/printing/held_bytes.h"
+#include "console/printing/job_file.h"
 #include "console/printing/print_queue.h"
 #include "console/printing/printer_status.h"
 #include "console/printing/spooler.h"
@@ -61,30 +66,45 @@ public:
 
     static constexpr std::size_t held_limit = 4096;
     // Ends the job: the rest is handed on, the destination closed (a spooler waited for
-    // at most the busy limit, then ended), and a job not printed whole is kept.
+    // at most the busy limit, then ended), and the job's file removed when it was printed
+    // whole, or named to the user when not.
     void close();
 
     // Why the job was not printed whole ("" while it goes well).
     const std::string& reason() const { return reason_; }
 
     // The program is ended by a signal before its job is done (async-signal-safe): what
-    // a file has not yet taken is handed on, and a job for a spooler or a queue, which
-    // will not be printed now, is kept.
+    // is held goes to the job's file; a file destination gets the rest too (and the job's
+    // file goes), and a job for a spooler or a queue, which will not be printed now, is
+    // named to the user as kept.
     void end_on_signal();
+
+    // Where the job is kept while it prints ("" before it began, or when no place took it).
+    const std::string& job_path() const { return job_.path(); }
 
 private:
     PrinterStatus open();
+    PrinterStatus open_destination();
     PrinterStatus deliver(std::string_view bytes, std::size_t& taken);
-    PrinterOutcome hand_on(std::size_t up_to);
+    void hand_on();
+    void keep_ahead(std::string_view bytes);
+    void keep_from_destination();
     bool finish();
+    std::string kept_line(const std::string& why) const;
 
     PrinterDestination destination_;
     std::string title_;
     int busy_limit_ms_;
     bool opened_ = false;
     bool closed_ = false;
-    JobRecord job_;              // every byte of the job, kept until it is known printed
-    std::size_t delivered_ = 0;  // job_[0, delivered_) taken by the destination
+    JobFile job_;                 // the job on disk, until it is known printed
+    HeldBytes held_;              // printed, not yet in the job's file nor handed on
+    std::uint64_t held_at_ = 0;   // the offset in the job of held_'s first byte
+    std::uint64_t delivered_ = 0; // bytes [0, delivered_) of the job taken by the destination
+    std::time_t began_ = 0;       // when the job began, which names its file
+    bool reads_back_ = false;     // a regular file: what it took is read back should the job be kept
+    std::uint64_t job_start_ = 0; // where the job begins in that file
+    std::string lost_on_signal_;  // what a signal's end tells when that file takes no more
     PrinterStatus fault_ = PrinterStatus::ready;  // the destination failed: nothing more goes to it
     std::string reason_;         // why the job is not printed
     bool only_kept_ = false;     // no queue could take the job: it is kept, and the program goes on

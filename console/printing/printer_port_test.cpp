@@ -89,6 +89,7 @@ TEST_F(PrinterPortTest, AFileIsAppendedToInPiecesUnchanged) {
     const PrinterOutcome flushed = port.flush();
     EXPECT_EQ(flushed.taken, line.size());
     EXPECT_EQ(contents(file), "earlier report\r\n" + line) << "a flush hands on what is held, unchanged";
+    EXPECT_TRUE(kept().empty()) << "a regular file holds what it took: no copy of the job is made";
     const std::string page(PrinterPort::held_limit, 'P');
     const PrinterOutcome outcome = port.send(page);
     EXPECT_EQ(outcome.taken, line.size() + page.size()) << "a few kilobytes held are handed on at once";
@@ -108,6 +109,23 @@ TEST_F(PrinterPortTest, ASpoolerGetsWhatIsHandedOnWhileTheJobRunsAndTheJobEndsAt
     port.close();  // waits for the spooler
     EXPECT_EQ(contents(file), "FOCAL LENGTH\r\nEND\r\n");
     EXPECT_TRUE(kept().empty());
+}
+
+// The job is on disk before the destination has its bytes, and goes once it is printed:
+// the program holds only what it has not handed on, however long the job.
+TEST_F(PrinterPortTest, TheJobIsKeptOnDiskWhileItPrintsAndRemovedOncePrinted) {
+    const std::string file = path("spooled");
+    PrinterPort port({D::spooler, "", {"tee", file}});
+    const std::string page(3 * HeldBytes::capacity + 5, 'P');
+    ASSERT_EQ(port.send(page).status, PrinterStatus::ready);
+    ASSERT_EQ(port.flush().taken, page.size());
+    const std::string kept_while_printing = port.job_path();
+    ASSERT_EQ(kept().size(), 1u);
+    EXPECT_EQ(kept()[0].string(), kept_while_printing);
+    EXPECT_EQ(contents(kept_while_printing), page) << "every piece is on disk before it is handed on";
+    port.close();
+    EXPECT_EQ(contents(file), page);
+    EXPECT_TRUE(kept().empty()) << "a job printed whole is not kept";
 }
 
 // Whatever fails, the job is kept whole: every byte sent, those the destination took too.
@@ -135,6 +153,8 @@ TEST_F(PrinterPortTest, FaultsAreTheStatusesTheyStandForAndTheJobIsKeptWhole) {
         {"no spooler named", {D::spooler, "", {}}, PrinterStatus::time_out, "no spooler program named"},
         {"a spooler that fails after taking everything", {D::spooler, "", {fails_after_reading}}, PrinterStatus::ready,
          "ended with status 4: no paper in tray 2"},
+        {"a spooler that ends well having read only part of the job", {D::spooler, "", {"dd", "bs=1", "count=3",
+         "of=/dev/null", "status=none"}}, PrinterStatus::ready, "ended with status 0 with 18 bytes of the job unread"},
     };
     if (geteuid() != 0) {  // the superuser writes into any folder
         cases.push_back({"a folder that cannot be written", {D::file, path("locked/LPT1.PRN"), {}},

@@ -1,13 +1,19 @@
 #include "console/printing/spooler.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <cstdint>
+#include <ctime>
+#include <optional>
 
+#include "console/machine/calendar.h"
 #include "console/machine/process.h"
 #include "console/machine/session.h"
 #include "console/printing/bounded_write.h"
@@ -19,6 +25,14 @@ namespace {
 volatile sig_atomic_t running_group = 0;
 
 void end_running_group() { Spooler::end_running(); }
+
+// The bytes of the job still in the pipe: what the spooler has not read.
+int unread_bytes(int fd) {
+    int unread = 0;
+    return ioctl(fd, FIONREAD, &unread) == 0 ? unread : 0;
+}
+
+std::int64_t now_ms() { return monotonic_nanoseconds() / 1'000'000; }
 
 }  // namespace
 
@@ -93,10 +107,27 @@ PrinterStatus Spooler::write(std::string_view bytes, int busy_limit_ms, std::siz
 }
 
 bool Spooler::finish(int limit_ms) {
-    if (input_ >= 0) close(input_);
-    input_ = -1;
-    if (pid_ <= 0) return false;
-    const std::optional<ProcessEnd> end = wait_for_process(pid_, limit_ms);
+    if (pid_ <= 0) {
+        if (input_ >= 0) close(input_);
+        input_ = -1;
+        return false;
+    }
+    const std::int64_t deadline = now_ms() + limit_ms;
+    std::optional<ProcessEnd> end;
+    int left = 0;
+    if (input_ >= 0) {
+        // A spooler that ends while bytes of the job wait in the pipe has not printed the
+        // job, whatever its status says; one that reads them all is told the job's end.
+        for (int pause = 1; (left = unread_bytes(input_)) > 0; pause = pause < 50 ? pause * 2 : 50) {
+            end = wait_for_process(pid_, 0);
+            if (end || now_ms() >= deadline) break;
+            const timespec wait{0, pause * 1'000'000L};
+            nanosleep(&wait, nullptr);
+        }
+        close(input_);
+        input_ = -1;
+    }
+    if (!end) end = wait_for_process(pid_, static_cast<int>(std::max<std::int64_t>(deadline - now_ms(), 0)));
     if (!end) {
         end_now();
         reason_ = name_ + " did not finish within " + seconds_text(limit_ms) + " and was ended";
@@ -104,6 +135,10 @@ bool Spooler::finish(int limit_ms) {
     }
     pid_ = 0;
     running_group = 0;
+    if (left > 0 && reason_.empty()) {
+        reason_ = name_ + " " + end->text() + " with " + std::to_string(left) + " bytes of the job unread";
+        return false;
+    }
     if (end->succeeded()) return true;
     if (reason_.empty()) {
         reason_ = name_ + " " + end->text();

@@ -7,8 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
-#include "console/machine/session.h"
+#include "console/printing/job_file.h"
 
 namespace zenola::platform {
 namespace {
@@ -46,84 +47,28 @@ std::string file_name(std::time_t when, int attempt) {
     return result + ".prn";
 }
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+// The folder that holds the session's folder: the machine file the session names is in
+// it, one level down.
+std::string session_folder_parent() {
+    const std::string machine = environment("ZENOLA_MACHINE");
+    const std::size_t file = machine.rfind('/');
+    if (file == std::string::npos || file == 0) return "";
+    const std::size_t folder = machine.rfind('/', file - 1);
+    return folder == std::string::npos || folder == 0 ? "" : machine.substr(0, folder);
 }
 
-// Worked out beforehand for keep_on_signal.
-char signal_folder[4096];
-char signal_file[4096 + 80];
-std::size_t signal_name_end = 0;  // where ".prn" starts in signal_file
-char signal_program[64];
-
-// strlen and memcpy are async-signal-safe; the line is built in a fixed buffer.
-void append_text(char* line, std::size_t capacity, std::size_t& length, const char* text) {
-    const std::size_t size = std::strlen(text);
-    const std::size_t room = capacity - 1 - length;
-    const std::size_t copied = size < room ? size : room;
-    std::memcpy(line + length, text, copied);
-    length += copied;
-    line[length] = '\0';
+// A new file in `folder` whose name begins with `prefix`, or why not.
+NewKeptFile create_in(const std::string& folder, const std::string& prefix, std::time_t when) {
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::string path = folder + "/" + prefix + file_name(when, attempt);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) return {fd, path, ""};
+        if (errno != EEXIST) return {-1, "", "cannot create " + path + ": " + std::strerror(errno)};
+    }
+    return {-1, "", "no free file name in " + folder};
 }
 
 }  // namespace
-
-void prepare_keeping_on_signal(std::time_t when) {
-    const std::string folder = unprinted_folder();
-    const std::string file = folder + "/" + file_name(when, 1);
-    if (file.size() + 8 >= sizeof signal_file) return;
-    std::memcpy(signal_folder, folder.c_str(), folder.size() + 1);
-    std::memcpy(signal_file, file.c_str(), file.size() + 1);
-    signal_name_end = file.size() - 4;
-    const std::string who = program_name().empty() ? std::string("ZENOLA") : program_name();
-    const std::size_t length = who.size() < sizeof signal_program - 1 ? who.size() : sizeof signal_program - 1;
-    std::memcpy(signal_program, who.c_str(), length);
-    signal_program[length] = '\0';
-}
-
-void keep_on_signal(std::string_view bytes, const char* reason) {
-    if (signal_file[0] == '\0') return;
-    // The folder and each folder above it, as make_folders does, in place.
-    for (char* slash = signal_folder + 1;; ++slash) {
-        if (*slash != '/' && *slash != '\0') continue;
-        const char was = *slash;
-        *slash = '\0';
-        mkdir(signal_folder, 0700);
-        *slash = was;
-        if (was == '\0') break;
-    }
-    int fd = -1;
-    for (char attempt = '1'; attempt <= '9' && fd < 0; ++attempt) {
-        if (attempt > '1') {  // "-2.prn" ... "-9.prn" in place of ".prn"
-            signal_file[signal_name_end] = '-';
-            signal_file[signal_name_end + 1] = attempt;
-            std::memcpy(signal_file + signal_name_end + 2, ".prn", 5);
-        }
-        fd = open(signal_file, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    char line[4096 + 512];
-    std::size_t length = 0;
-    line[0] = '\0';
-    for (const char* piece : {static_cast<const char*>(signal_program), ": report not printed (", reason}) {
-        append_text(line, sizeof line, length, piece);
-    }
-    if (fd >= 0 && write_all(fd, bytes) && close(fd) == 0) {
-        append_text(line, sizeof line, length, "); kept in ");
-        append_text(line, sizeof line, length, signal_file);
-    } else {
-        if (fd >= 0) close(fd);
-        append_text(line, sizeof line, length, ") and lost: it could not be kept in ");
-        append_text(line, sizeof line, length, signal_folder);
-    }
-    tell_after_session_from_signal(line);
-}
 
 std::string unprinted_folder() {
     // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
@@ -135,36 +80,37 @@ std::string unprinted_folder() {
     return base + "/zenola/unprinted";
 }
 
-KeptFile keep_in_unprinted_folder(std::string_view bytes, std::time_t when) {
+NewKeptFile create_kept_file(std::time_t when) {
     const std::string folder = unprinted_folder();
-    if (!make_folders(folder)) return {"", "cannot make " + folder + ": " + std::strerror(errno)};
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        const std::string path = folder + "/" + file_name(when, attempt);
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return {"", "cannot create " + path + ": " + std::strerror(errno)};
-        const bool written = write_all(fd, bytes);
-        const int write_errno = errno;
-        if (close(fd) != 0 || !written) {
-            const std::string why = std::strerror(written ? errno : write_errno);
-            unlink(path.c_str());
-            return {"", "cannot write " + path + ": " + why};
-        }
-        return {path, ""};
+    NewKeptFile first;
+    if (make_folders(folder)) {
+        first = create_in(folder, "", when);
+        if (first.fd >= 0) return first;
+    } else {
+        first.error = "cannot make " + folder + ": " + std::strerror(errno);
     }
-    return {"", "no free file name in " + folder};
+    std::vector<std::string> elsewhere = {session_folder_parent(), environment("TMPDIR")};
+    for (const std::string& place : elsewhere) {
+        if (place.empty() || place.front() != '/') continue;
+        NewKeptFile file = create_in(place, "zenola-unprinted-", when);
+        if (file.fd >= 0) return file;
+    }
+    return first;
+}
+
+KeptFile keep_in_unprinted_folder(std::string_view bytes, std::time_t when) {
+    JobFile file;
+    if (!file.create(when)) return {"", file.error()};
+    if (!file.append(bytes)) {
+        file.discard();
+        return {"", file.error()};
+    }
+    return {file.path(), ""};
 }
 
 std::string unprinted_job_notice(std::string_view who, std::string_view reason, const KeptFile& file) {
     std::string line = std::string(who) + ": report not printed (" + std::string(reason) + ")";
     return line + (file.kept() ? "; kept in " + file.path : " and lost: " + file.error);
-}
-
-std::string keep_unprinted_job(std::string_view bytes, std::string_view reason) {
-    const KeptFile file = keep_in_unprinted_folder(bytes);
-    const std::string who = program_name().empty() ? std::string("ZENOLA") : program_name();
-    tell_after_session(unprinted_job_notice(who, reason, file));
-    return file.path;
 }
 
 }  // namespace zenola::platform

@@ -1,0 +1,96 @@
+#include "console/machine/notices.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zenola::platform::notices {
+namespace {
+
+void write_to_standard_error(const char* text, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = write(STDERR_FILENO, text, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+// Appends the line, its line end included, or tells it at once when the lines are out.
+void store_or_tell(Machine& m, const char* line, std::size_t length) {
+    if (store(m, line, length)) return;
+    write_to_standard_error(line, length);
+    write_to_standard_error("\n", 1);
+}
+
+std::size_t line_length(const PendingNotice& pending) {
+    const void* end = std::memchr(pending.line, '\0', sizeof pending.line);
+    return end == nullptr ? sizeof pending.line : static_cast<std::size_t>(static_cast<const char*>(end) - pending.line);
+}
+
+void tell_pending(Machine& m, PendingNotice& pending) {
+    if (__atomic_load_n(&pending.pid, __ATOMIC_ACQUIRE) == 0) return;
+    store_or_tell(m, pending.line, line_length(pending));
+    __atomic_store_n(&pending.pid, 0, __ATOMIC_RELEASE);
+}
+
+}  // namespace
+
+bool store(Machine& m, const char* line, std::size_t length) {
+    Notices& n = m.notices;
+    if (__atomic_load_n(&n.told, __ATOMIC_ACQUIRE) != 0) return false;
+    // Lines from different programs, or from a signal handler in the middle of another
+    // line, each claim their own stretch.
+    std::uint32_t at = __atomic_load_n(&n.length, __ATOMIC_ACQUIRE);
+    do {
+        if (at > sizeof n.text || length + 1 > sizeof n.text - at) return false;
+    } while (!__atomic_compare_exchange_n(&n.length, &at, static_cast<std::uint32_t>(at + length + 1), false,
+                                          __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE));
+    std::memcpy(n.text + at, line, length);
+    n.text[at + length] = '\n';
+    return true;
+}
+
+void repeat(Machine& m) {
+    for (int depth = 1; depth <= nesting_limit; ++depth) {
+        PendingNotice& pending = m.pending_notices[depth - 1];
+        const pid_t pid = __atomic_load_n(&pending.pid, __ATOMIC_ACQUIRE);
+        if (pid != 0 && pid != getpid()) tell_pending(m, pending);
+    }
+    Notices& n = m.notices;
+    if (__atomic_exchange_n(&n.told, 1, __ATOMIC_ACQ_REL) != 0) return;
+    const std::uint32_t length = __atomic_load_n(&n.length, __ATOMIC_ACQUIRE);
+    write_to_standard_error(n.text, length < sizeof n.text ? length : sizeof n.text);
+}
+
+bool repeated(const Machine& m) { return __atomic_load_n(&m.notices.told, __ATOMIC_ACQUIRE) != 0; }
+
+void set_pending(Machine& m, int depth, const char* line, std::size_t length) {
+    if (depth < 1 || depth > nesting_limit) return;
+    PendingNotice& pending = m.pending_notices[depth - 1];
+    // Withdrawn while it is rewritten, so that no reader sees half a line.
+    __atomic_store_n(&pending.pid, 0, __ATOMIC_RELEASE);
+    const std::size_t kept = length < sizeof pending.line - 1 ? length : sizeof pending.line - 1;
+    std::memcpy(pending.line, line, kept);
+    pending.line[kept] = '\0';
+    __atomic_store_n(&pending.pid, static_cast<std::int32_t>(getpid()), __ATOMIC_RELEASE);
+}
+
+void settle_pending(Machine& m, int depth, bool tell) {
+    if (depth < 1 || depth > nesting_limit) return;
+    PendingNotice& pending = m.pending_notices[depth - 1];
+    if (__atomic_load_n(&pending.pid, __ATOMIC_ACQUIRE) != static_cast<std::int32_t>(getpid())) return;
+    if (tell) {
+        tell_pending(m, pending);
+    } else {
+        __atomic_store_n(&pending.pid, 0, __ATOMIC_RELEASE);
+    }
+}
+
+void tell_pending_from(Machine& m, int depth) {
+    for (int d = depth < 1 ? 1 : depth; d <= nesting_limit; ++d) tell_pending(m, m.pending_notices[d - 1]);
+}
+
+}  // namespace zenola::platform::notices

@@ -1,0 +1,51 @@
+// A printer job kept safe on disk while it is printed. The file is made when the job
+// begins (in the unprinted folder, or wherever a job that folder cannot take is kept),
+// every piece is written to it before the destination gets it, and it is removed once the
+// job is known printed. A program killed outright while it prints, or a destination that
+// fails, therefore leaves the job where the user is told it is; and the program holds in
+// memory only the piece being handed on, however long its report.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace zenola::platform {
+
+class JobFile {
+public:
+    JobFile() = default;
+    ~JobFile();
+    JobFile(const JobFile&) = delete;
+    JobFile& operator=(const JobFile&) = delete;
+
+    // Makes the file of a job begun at `when`; false (and error()) when no place takes it.
+    bool create(std::time_t when);
+    // Adds bytes at the end. Once the disk refuses some, nothing more is added, so the
+    // file holds a prefix of the job; false from then on.
+    bool append(std::string_view bytes);
+    // From a signal handler: the part of `held`, the job's bytes from offset `held_at`
+    // on, that the file does not hold yet is added.
+    void append_from_signal(std::string_view held, std::uint64_t held_at);
+    // The job is printed: the file goes. Async-signal-safe.
+    void discard();
+    // Nothing more is added: the file holds a prefix of the job only, for `why`.
+    void lose(const std::string& why);
+
+    bool created() const { return !path_.empty(); }
+    bool whole() const { return whole_; }        // every byte appended is in the file
+    std::uint64_t size() const { return size_; }  // bytes in the file
+    const std::string& path() const { return path_; }
+    // Why the file could not be made, or why the disk took no more of it.
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    std::string error_;
+    bool whole_ = true;
+    std::uint64_t size_ = 0;
+};
+
+}  // namespace zenola::platform
