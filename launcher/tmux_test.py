@@ -24,8 +24,10 @@ send-keys and the screen is read with capture-pane.
 - No program outlives the session: 2 s after the launcher is killed outright (SIGKILL) while
   the satellite tool runs, neither the command interpreter nor the tool runs, and the
   terminal and the session folder are put back by the last of them; killing the command
-  interpreter ends the tool it runs and the launcher goes on; a folder a launcher killed
-  at its menu leaves behind is removed by the next start.
+  interpreter ends the tool it runs and the launcher goes on.
+- The launcher killed outright at its menu, with no program below it: its guardian puts the
+  terminal back and removes the session folder; a folder left behind when the guardian was
+  killed too is removed by the next start.
 
 Exit status 77 (skipped) when tmux is missing.
 Usage: tmux_test.py --root SOURCE_TREE --build BUILD_FOLDER
@@ -484,18 +486,55 @@ def interpreter_killed(build, folder):
         pane.close()
 
 
+def guardians(launcher, folder):
+    """The launcher's guardian: a process of the launcher's program started in `folder`,
+    neither the launcher nor its child, that waits to put the terminal back."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                argv = f.read().split(b"\0")
+            with open("/proc/%s/stat" % pid) as f:
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            cwd = os.readlink("/proc/%s/cwd" % pid)
+        except OSError:
+            continue
+        if argv[0].endswith(b"/ZENOLA.EXE") and int(pid) != launcher and parent != launcher and cwd == folder:
+            found.append(int(pid))
+    return found
+
+
+def launcher_killed_at_menu(build, folder):
+    programs = os.path.join(build, "programs")
+    pane = Pane(folder)
+    try:
+        launcher = start_launcher(pane, programs, "alone")
+        if not check(launcher is not None, "killed at its menu: the launcher starts in the terminal"):
+            return
+        os.kill(launcher, signal.SIGKILL)
+        check(exit_status(pane, "alone") == "137", "killed at its menu: the shell sees the launcher killed")
+        check(eventually(lambda: guardians(launcher, pane.folder) == [], 2), "killed at its menu: nothing of the session runs on")
+        terminal_restored(pane, "after SIGKILL of the launcher at its menu", "alone")
+    finally:
+        pane.close()
+
+
 def stale_folder_removed(build, folder):
     programs = os.path.join(build, "programs")
     pane = Pane(folder)
     try:
-        # Nothing is left to restore the terminal after a launcher killed alone: the shell does.
+        # With its guardian killed as well nothing is left to restore the terminal: the shell does.
         launcher = start_launcher(pane, programs, "stale", after="stty $(cat stale.before); printf '\\033[?1049l';")
         if not check(launcher is not None, "stale folder: the launcher starts in the terminal"):
             return
+        guardian = guardians(launcher, pane.folder)
+        if not check(len(guardian) == 1, "stale folder: the launcher has a guardian (%s)" % guardian):
+            return
+        os.kill(guardian[0], signal.SIGKILL)
         os.kill(launcher, signal.SIGKILL)
         check(exit_status(pane, "stale") == "137", "stale folder: the launcher is killed at its menu")
         stale = machine_files(pane.runtime)
-        check(len(stale) == 1, "a launcher killed outright at its menu leaves its session folder (%s)" % stale)
+        check(len(stale) == 1, "a launcher killed outright with its guardian leaves its session folder (%s)" % stale)
         second = start_launcher(pane, programs, "next")
         if not check(second is not None, "stale folder: the next start runs"):
             return
@@ -524,7 +563,8 @@ def main():
                  lambda f: keys_typed_ahead(build, f),
                  lambda f: signal_during_child(build, f, signal.SIGTERM),
                  lambda f: seven_bit_locale(build, f), lambda f: launcher_killed(build, f),
-                 lambda f: interpreter_killed(build, f), lambda f: stale_folder_removed(build, f),
+                 lambda f: interpreter_killed(build, f), lambda f: launcher_killed_at_menu(build, f),
+                 lambda f: stale_folder_removed(build, f),
                  lambda f: signal_during_child(build, f, signal.SIGHUP)):
         folder = tempfile.mkdtemp(prefix="zenola-tmux-")
         try:

@@ -18,6 +18,7 @@ constexpr SessionBackend terminal_and_scripted{
     .enter_terminal = terminal::enter,
     .leave_terminal = terminal::leave,
     .restore_terminal_after_signal = terminal::restore_after_signal,
+    .restore_terminal_after_session = terminal::restore_after_session,
     .hand_terminal_to_child = terminal::hand_to_child,
     .open_key_script = open_key_script,
     .open_transcript = open_transcript,

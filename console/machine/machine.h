@@ -70,6 +70,9 @@ struct TerminalState {
     // ends (a struct termios, kept as bytes so this header needs no system headers).
     std::uint8_t session_settings_saved = 0;
     alignas(8) std::uint8_t session_settings[64];
+    // 1 once a program of the session has put the terminal back whole (settings, screen):
+    // whoever sets it first does so, and no one after it.
+    std::uint8_t given_back = 0;
 };
 
 // State of a scripted run: the key script is read by whichever program waits for a key,
@@ -138,6 +141,6 @@ struct Machine {
 };
 
 inline constexpr std::uint32_t machine_magic = 0x5A454E4F;  // "ZENO"
-inline constexpr std::uint32_t machine_version = 3;
+inline constexpr std::uint32_t machine_version = 4;
 
 }  // namespace zenola::platform

@@ -58,7 +58,7 @@ std::optional<std::string> machine_fault(const Machine& m) {
     static_assert(sizeof t.pending == 255 && sizeof t.pending_length == 1);
     if (!is_flag(t.shown_valid) || !is_flag(t.cursor_visible) || !is_flag(t.hardware_cursor_shown) ||
         !is_flag(t.hardware_attribute_known) || !is_flag(t.small_window_notice) || !is_flag(t.child_attached) ||
-        !is_flag(t.session_settings_saved) || t.hardware_cursor_row > screen_rows ||
+        !is_flag(t.session_settings_saved) || !is_flag(t.given_back) || t.hardware_cursor_row > screen_rows ||
         t.hardware_cursor_column > screen_columns + 1 || (t.hardware_cursor_row != 0 && t.hardware_cursor_column < 1)) {
         return "its record of the terminal lies outside the screen";
     }

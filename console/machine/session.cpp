@@ -19,6 +19,7 @@
 
 #include "console/machine/calendar.h"
 #include "console/machine/child_process.h"
+#include "console/machine/guardian.h"
 #include "console/machine/machine_file.h"
 #include "console/machine/notices.h"
 #include "console/machine/output_file.h"
@@ -83,6 +84,16 @@ void remove_machine_files() {
 // tells them too.
 void repeat_notices() {
     if (ends_session && shared_machine != nullptr) notices::repeat(*shared_machine);
+}
+
+// In the guardian, once every program of the session has ended: when none of them saw
+// to the session's end (the first program killed outright at a menu), the terminal back
+// as the session found it, the lines told, the session's folder removed.
+void end_session_in_guardian() {
+    if (notices::repeated(*shared_machine)) return;
+    backend.restore_terminal_after_session(*shared_machine);
+    repeat_notices();
+    remove_machine_files();
 }
 
 bool parent_alive() { return getppid() == parent_at_start; }
@@ -160,6 +171,7 @@ bool attach_machine() {
     std::snprintf(machine_path, sizeof machine_path, "%s", path.c_str());
     std::snprintf(machine_folder, sizeof machine_folder, "%s", folder.c_str());
     session_owner_pid = session_folder_owner(folder.substr(folder.rfind('/') + 1));
+    guardian::hold_session(machine_path);
     return true;
 }
 
@@ -221,6 +233,7 @@ void create_machine() {
     shared_machine->version = machine_version;
     shared_machine->size = sizeof(Machine);
     setenv(machine_variable, path.c_str(), 1);
+    guardian::hold_session(machine_path);
 }
 
 }  // namespace
@@ -260,6 +273,7 @@ void start_session(const SessionBackend& shown_by, std::string_view program_name
     if (!shared_machine->scripted) {
         backend.enter_terminal(*shared_machine, session_owner);
         terminal_taken = true;
+        if (session_owner) guardian::start(machine_path, end_session_in_guardian);
     }
 }
 

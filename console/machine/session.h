@@ -45,6 +45,9 @@ struct SessionBackend {
     void (*enter_terminal)(Machine& m, bool first);
     void (*leave_terminal)(Machine& m, bool first);
     void (*restore_terminal_after_signal)(bool whole_terminal);
+    // A terminal run, in the session's guardian once every program of the session has
+    // ended: the terminal as the session found it, unless a program gave it back.
+    void (*restore_terminal_after_session)(Machine& m);
     // A terminal run: before a child starts (`entering`) and after it has ended.
     void (*hand_terminal_to_child)(Machine& m, bool entering, bool joins_session);
     // A scripted run: the key script and the transcript, opened for the program's life,

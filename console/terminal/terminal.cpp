@@ -50,6 +50,7 @@ char leave_sequence[128];
 std::size_t leave_sequence_size = 0;
 
 volatile sig_atomic_t screen_taken = 0;  // the leave sequence is still to be sent
+Machine* entered_machine = nullptr;       // the machine of the session whose terminal this is
 volatile sig_atomic_t window_changed = 0;
 bool cursor_wanted_before_child = false;
 // The video memory or the cursor may differ from what the terminal shows. Console
@@ -180,6 +181,13 @@ void send_leave_sequence() {
     write_all(leave_sequence, leave_sequence_size);
 }
 
+// Whether this program is the one to put the whole terminal back: the first of the
+// session's programs to ask (the screen left twice would move the shell's lines).
+// Async-signal-safe.
+bool claim_giving_back() {
+    return entered_machine == nullptr || __atomic_exchange_n(&entered_machine->terminal.given_back, 1, __ATOMIC_ACQ_REL) == 0;
+}
+
 }  // namespace
 
 bool available() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
@@ -191,6 +199,7 @@ std::string refusal() {
 
 void enter(Machine& m, bool first) {
     TerminalState& t = m.terminal;
+    entered_machine = &m;
     raw_mode::take(t, first);
     struct sigaction action {};
     action.sa_handler = on_window_change;
@@ -230,7 +239,7 @@ void leave(Machine& m, bool first) {
     std::string bytes = frame_bytes(m);
     if (first && screen_taken) {
         screen_taken = 0;
-        bytes.append(leave_sequence, leave_sequence_size);
+        if (claim_giving_back()) bytes.append(leave_sequence, leave_sequence_size);
         m.terminal.shown_valid = 0;
     }
     send(bytes);
@@ -238,7 +247,14 @@ void leave(Machine& m, bool first) {
 }
 
 void restore_after_signal(bool whole_terminal) {
-    if (whole_terminal && screen_taken) send_leave_sequence();
+    if (whole_terminal && screen_taken && claim_giving_back()) send_leave_sequence();
+    raw_mode::restore_after_signal();
+}
+
+void restore_after_session(Machine& m) {
+    entered_machine = &m;
+    if (!screen_taken || !claim_giving_back()) return;
+    send_leave_sequence();
     raw_mode::restore_after_signal();
 }
 

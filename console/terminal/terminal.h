@@ -29,6 +29,10 @@ void leave(Machine& m, bool first);
 // From a signal handler, with only async-signal-safe calls: the session's settings back,
 // and with `whole_terminal` (the last program of the session to end) the screen as well.
 void restore_after_signal(bool whole_terminal);
+// In the session's guardian, once every program of the session has ended: the screen and
+// the session's settings back, as the last program would have put them, unless a program
+// of the session did so. Async-signal-safe.
+void restore_after_session(Machine& m);
 
 // The video memory or the cursor changed (keys typed meanwhile are taken, so Ctrl+C is
 // seen while a program draws). Nothing is sent yet: a frame goes out whole, in one write,
