@@ -70,7 +70,7 @@ TEST(Number, IsAPlainFiniteDecimal) {
     EXPECT_DOUBLE_EQ(read_number("+3", "metres").value, 3);
     for (const char* text : {"", "abc", "12m", "1,5", "inf", "nan", "+-3", "+"}) {
         const Reading reading = read_number(text, "metres");
-        EXPECT_EQ(reading.error, "\"" + std::string(text) + "\" is not a number of metres") << text;
+        EXPECT_EQ(reading.error, std::string(1, '"').append(text).append("\" is not a number of metres")) << text;
     }
 }
 
