@@ -15,6 +15,8 @@ public:
     virtual void send(std::string frame, std::function<void()> sent = {}) = 0;
     // Sends a last event and closes the connection.
     virtual void finish(std::string last_event) = 0;
+    // Closes the connection once every frame queued has gone out.
+    virtual void close_when_sent() = 0;
 };
 
 }  // namespace zenola::web

@@ -94,8 +94,16 @@ public:
 
     void finish(std::string last_event) override {
         if (closed_ || finishing_) return;
+        send(frame(FrameType::event, last_event), {});
+        close_when_sent();
+    }
+
+    // Nothing that waits in the queue holds the connection: a frame never written (the
+    // server stopped first) leaves nothing that keeps it alive.
+    void close_when_sent() override {
+        if (closed_ || finishing_) return;
         finishing_ = true;
-        send(frame(FrameType::event, last_event), [self = shared_from_this()] { self->close(); });
+        if (outbox_.empty()) close();
     }
 
 private:
@@ -128,6 +136,8 @@ private:
                                     self->close(*self->close_code_);
                                 } else if (!self->outbox_.empty()) {
                                     self->write_next();
+                                } else if (self->finishing_) {
+                                    self->close();
                                 }
                             });
     }

@@ -175,8 +175,8 @@ void Session::spawn() {
 
 void Session::attach(std::shared_ptr<Peer> peer) {
     wait_for_page_.cancel();
-    if (peer_) peer_->finish("{\"event\":\"taken\",\"message\":\"This session is now shown in another tab.\"}");
-    peer_ = std::move(peer);
+    if (auto shown = peer_.lock()) shown->finish("{\"event\":\"taken\",\"message\":\"This session is now shown in another tab.\"}");
+    peer_ = peer;
     // The page is told how long the session waits for it, to try again for all of that time.
     send_event("{\"event\":\"session\",\"id\":\"" + id_ +
                "\",\"reattach\":" + std::to_string(settings_.reattach_time.count()) + "}");
@@ -185,7 +185,7 @@ void Session::attach(std::shared_ptr<Peer> peer) {
         // A fresh page shows nothing: the suite is asked to draw everything again, as it
         // does after a change of the window. The page starts with the cursor hidden, as the
         // suite keeps it except during line input (which the redraw shows again).
-        peer_->send(frame(FrameType::terminal, "\x1b[?25l"));
+        peer->send(frame(FrameType::terminal, "\x1b[?25l"));
         kill(-leader_, SIGWINCH);
     }
     ever_attached_ = true;
@@ -201,7 +201,8 @@ void Session::attach(std::shared_ptr<Peer> peer) {
 }
 
 void Session::detach(const Peer* peer, bool page_left) {
-    if (peer_.get() != peer || !peer_) return;
+    const auto shown = peer_.lock();
+    if (!shown || shown.get() != peer) return;
     peer_.reset();
     if (ending()) return;
     wait_for_page_.expires_after(page_left ? std::min(leaving_time, settings_.reattach_time) : settings_.reattach_time);
@@ -209,6 +210,12 @@ void Session::detach(const Peer* peer, bool page_left) {
         if (error) return;
         if (auto self = weak.lock()) self->hang_up();
     });
+}
+
+void Session::let_page_go() {
+    const auto shown = peer_.lock();
+    peer_.reset();
+    if (shown) shown->close_when_sent();
 }
 
 void Session::type(std::string keys, std::function<void()> done) {
@@ -238,13 +245,17 @@ void Session::read_terminal() {
 }
 
 void Session::forward_terminal(std::string bytes) {
-    if (!peer_) {
+    const auto shown = peer_.lock();
+    if (!shown) {
         held_output_ = std::move(bytes);  // for the page to come, before anything newer
         terminal_paused_ = true;
         return;
     }
-    peer_->send(frame(FrameType::terminal, bytes), [self = shared_from_this()] {
-        if (self->peer_) {
+    // The frame waits in the page's queue: it must not keep the session alive there.
+    shown->send(frame(FrameType::terminal, bytes), [weak = weak_from_this()] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!self->peer_.expired()) {
             self->read_terminal();
         } else {
             self->terminal_paused_ = true;
@@ -263,8 +274,8 @@ void Session::read_tones() {
                 continue;
             }
             // Tones are heard only in a page that is there: without one they are dropped.
-            if (self->peer_) {
-                if (auto json = tone_event_json(self->tone_line_)) self->peer_->send(frame(FrameType::tone, *json));
+            if (auto shown = self->peer_.lock()) {
+                if (auto json = tone_event_json(self->tone_line_)) shown->send(frame(FrameType::tone, *json));
             }
             self->tone_line_.clear();
         }
@@ -299,7 +310,7 @@ void Session::mark_downloaded(int number) {
 }
 
 void Session::send_event(const std::string& json) {
-    if (peer_) peer_->send(frame(FrameType::event, json));
+    if (auto shown = peer_.lock()) shown->send(frame(FrameType::event, json));
 }
 
 void Session::hang_up() {

@@ -60,6 +60,8 @@ public:
     // The page went away: the session waits for it for the reattach time, or only a
     // moment when the page said it was going (a reload comes back at once; a closed tab never).
     void detach(const Peer* peer, bool page_left = false);
+    // The server stops: the page's connection is closed once what it was sent has gone out.
+    void let_page_go();
 
     // Keys from the page, written to the terminal; `done` once they are taken.
     void type(std::string keys, std::function<void()> done);
@@ -101,7 +103,9 @@ private:
     boost::asio::steady_timer wait_for_page_;
     boost::asio::steady_timer grace_;
 
-    std::shared_ptr<Peer> peer_;
+    // The page's connection owns its session, not the other way round: a session and its
+    // page never keep each other alive once the connection's last handler has gone.
+    std::weak_ptr<Peer> peer_;
     bool ever_attached_ = false;
     bool terminal_paused_ = false;  // output waits for a page to send it to
     bool terminal_closed_ = false;

@@ -103,6 +103,9 @@ void SessionRegistry::ended(Session& session) {
         ended_sessions_[session.id()] = found->second;
         sessions_.erase(found);
     }
+    // While the server runs, the page of an ended session stays connected for its reports;
+    // once it stops, the page has been told the session ended and is let go.
+    if (when_empty_) session.let_page_go();
     if (sessions_.empty() && when_empty_) {
         auto done = std::move(when_empty_);
         when_empty_ = [] {};  // still shutting down: no new session
@@ -112,6 +115,10 @@ void SessionRegistry::ended(Session& session) {
 
 void SessionRegistry::shut_down(std::function<void()> done) {
     when_empty_ = std::move(done);
+    // The pages of sessions that ended before, still open for their reports, are let go too.
+    for (auto& [id, weak] : ended_sessions_) {
+        if (auto session = weak.lock()) session->let_page_go();
+    }
     if (sessions_.empty()) {
         auto finish = std::move(when_empty_);
         when_empty_ = [] {};

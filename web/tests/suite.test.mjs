@@ -228,7 +228,7 @@ test('Ctrl+C ends the server and every session with it', async () => {
   const programs = await sessionProcesses(own);
   assert.ok(programs.some((p) => p.name === 'ORBENTA.EXE'));
   const exit = await own.stop('SIGINT');
-  assert.deepEqual(exit, { code: 0, sig: null });
+  assert.deepEqual(exit, { code: 0, sig: null }, own.stderr());
   const alive = programs.filter((p) => {
     try { process.kill(p.pid, 0); return true; } catch { return false; }
   });
