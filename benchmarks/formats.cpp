@@ -31,31 +31,31 @@ void ValueOfATypedLine(benchmark::State& state) {
 }
 BENCHMARK(ValueOfATypedLine);
 
-platform::Cell video[platform::screen_rows][platform::screen_columns];
+pc::Cell video[pc::screen_rows][pc::screen_columns];
 
 void RenderAWholeScreen(benchmark::State& state) {
-    for (int r = 0; r < platform::screen_rows; ++r)
-        for (int c = 0; c < platform::screen_columns; ++c) video[r][c].code = static_cast<std::uint8_t>(33 + (r * 7 + c) % 200);
-    const platform::Cursor cursor{};
+    for (int r = 0; r < pc::screen_rows; ++r)
+        for (int c = 0; c < pc::screen_columns; ++c) video[r][c].code = static_cast<std::uint8_t>(33 + (r * 7 + c) % 200);
+    const pc::Cursor cursor{};
     for (auto _ : state) {
-        platform::TerminalState shown{};
+        pc::TerminalState shown{};
         shown.window_rows = 25;
         shown.window_columns = 80;
-        benchmark::DoNotOptimize(platform::render(video, cursor, shown));
+        benchmark::DoNotOptimize(pc::render(video, cursor, shown));
     }
 }
 BENCHMARK(RenderAWholeScreen);
 
 void RenderOneChangedCell(benchmark::State& state) {
-    const platform::Cursor cursor{};
-    platform::TerminalState shown{};
+    const pc::Cursor cursor{};
+    pc::TerminalState shown{};
     shown.window_rows = 25;
     shown.window_columns = 80;
-    platform::render(video, cursor, shown);
+    pc::render(video, cursor, shown);
     std::uint8_t code = 'A';
     for (auto _ : state) {
         video[11][40].code = code = static_cast<std::uint8_t>(code == 'A' ? 'B' : 'A');
-        benchmark::DoNotOptimize(platform::render(video, cursor, shown));
+        benchmark::DoNotOptimize(pc::render(video, cursor, shown));
     }
 }
 BENCHMARK(RenderOneChangedCell);

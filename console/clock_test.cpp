@@ -17,8 +17,8 @@ class Clock : public testing::ScriptedSession {
         machine().fine_ticks = saved_ticks;
     }
     // `fine_ticks` past the whole second given.
-    void set_clock(platform::CivilTime t, std::uint64_t fine_ticks = 0) {
-        machine().clock_start_seconds = platform::seconds_from_civil(t);
+    void set_clock(pc::CivilTime t, std::uint64_t fine_ticks = 0) {
+        machine().clock_start_seconds = pc::seconds_from_civil(t);
         machine().fine_ticks = fine_ticks;
     }
 
@@ -28,7 +28,7 @@ class Clock : public testing::ScriptedSession {
 
 TEST_F(Clock, DateHasTwoDigitFieldsAndTheFullYear) {
     struct Case {
-        platform::CivilTime when;
+        pc::CivilTime when;
         const char* date;
     } cases[] = {
         {{1989, 3, 7, 14, 15, 0}, "03-07-1989"},  {{1999, 12, 31, 23, 59, 59}, "12-31-1999"},
@@ -43,7 +43,7 @@ TEST_F(Clock, DateHasTwoDigitFieldsAndTheFullYear) {
 
 TEST_F(Clock, TimeIsHoursMinutesAndSecondsWithLeadingZeros) {
     struct Case {
-        platform::CivilTime when;
+        pc::CivilTime when;
         const char* time;
     } cases[] = {
         {{1989, 3, 7, 14, 15, 0}, "14:15:00"},

@@ -24,7 +24,7 @@ std::string whole_number_text(long number) {
 #endif
 }
 
-void report_piece(platform::Machine& m, const std::string& text) {
+void report_piece(pc::Machine& m, const std::string& text) {
     output::fit(m, text.size());
     output::write_glyphs(m, text);
 }
@@ -33,9 +33,9 @@ void report_piece(platform::Machine& m, const std::string& text) {
 
 void fatal_error(int number, ErrorPlace place) {
     static bool reporting = false;
-    if (reporting) platform::exit_process(fatal_error_status);  // a fault while ending: no second report
+    if (reporting) pc::exit_process(fatal_error_status);  // a fault while ending: no second report
     reporting = true;
-    auto& m = platform::machine();
+    auto& m = pc::machine();
     output::line_end(m);
     const std::string pieces[] = {"Error", whole_number_text(number), " at pgm-ctr:",
                                   whole_number_text(static_cast<long>(place))};

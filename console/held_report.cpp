@@ -6,10 +6,10 @@
 namespace zenola {
 
 void hold_report(std::string_view report) {
-    if (platform::machine().scripted) return;
-    platform::present();
-    platform::tell_after_session(report);
-    platform::hold_until_key();
+    if (pc::machine().scripted) return;
+    pc::present();
+    pc::tell_after_session(report);
+    pc::hold_until_key();
 }
 
 }  // namespace zenola

@@ -8,19 +8,19 @@
 namespace zenola {
 
 void examine_break_flag() {
-    auto& m = platform::machine();
+    auto& m = pc::machine();
     if (!m.break_flag) return;
     m.break_flag = 0;
-    platform::discard_keys(m);
+    pc::discard_keys(m);
     end_program();
 }
 
 std::string poll_key() {
-    auto& m = platform::machine();
-    if (!platform::key_waiting(m)) platform::wait_for_key();
-    if (!platform::key_waiting(m)) return "";
+    auto& m = pc::machine();
+    if (!pc::key_waiting(m)) pc::wait_for_key();
+    if (!pc::key_waiting(m)) return "";
     examine_break_flag();
-    const platform::KeyEvent key = *platform::pop_key(m);
+    const pc::KeyEvent key = *pc::pop_key(m);
     if (key.character != 0) return std::string(1, static_cast<char>(key.character));
     return std::string{'\0', static_cast<char>(key.scan)};
 }

@@ -15,28 +15,28 @@ constexpr std::uint8_t left_arrow_scan = 75;
 bool skippable(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // Takes one typed character back off the screen: left, a blank, left again.
-void erase_last(platform::Machine& m) {
+void erase_last(pc::Machine& m) {
     output::cursor_left(m);
     output::put_character(m, ' ', true);
     output::cursor_left(m);
 }
 
-platform::KeyEvent next_key(platform::Machine& m) {
+pc::KeyEvent next_key(pc::Machine& m) {
     for (;;) {
         examine_break_flag();
-        if (auto key = platform::pop_key(m)) return *key;
-        platform::wait_for_key();
+        if (auto key = pc::pop_key(m)) return *key;
+        pc::wait_for_key();
     }
 }
 
 std::string read_line(std::string_view prompt) {
-    auto& m = platform::machine();
+    auto& m = pc::machine();
     output::write_glyphs(m, prompt);
-    platform::show_cursor(true);
-    platform::present();
+    pc::show_cursor(true);
+    pc::present();
     std::string line;
     for (;;) {
-        const platform::KeyEvent key = next_key(m);
+        const pc::KeyEvent key = next_key(m);
         if (key.character == 13) break;
         if (key.character == 8 || (key.character == 0 && key.scan == left_arrow_scan)) {
             if (!line.empty()) {
@@ -53,11 +53,11 @@ std::string read_line(std::string_view prompt) {
             line.push_back(static_cast<char>(key.character));
             output::put_character(m, key.character, true);
         }
-        platform::present();
+        pc::present();
     }
-    platform::show_cursor(false);
+    pc::show_cursor(false);
     output::line_end(m);
-    platform::present();
+    pc::present();
     return line;
 }
 

@@ -8,11 +8,11 @@
 namespace zenola::output {
 namespace {
 
-using platform::Cell;
-using platform::screen_columns;
-using platform::screen_rows;
-using platform::scrolling_rows;
-using platform::text_attribute;
+using pc::Cell;
+using pc::screen_columns;
+using pc::screen_rows;
+using pc::scrolling_rows;
+using pc::text_attribute;
 
 constexpr Cell blank{' ', text_attribute};
 

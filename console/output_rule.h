@@ -10,7 +10,7 @@
 
 namespace zenola::output {
 
-using platform::Machine;
+using pc::Machine;
 
 void clear(Machine& m);
 void scroll(Machine& m);  // rows 2-24 up one, row 24 blank, row 25 untouched

@@ -9,7 +9,7 @@
 namespace zenola::output {
 namespace {
 
-using platform::Machine;
+using pc::Machine;
 
 class OutputRule : public ::testing::Test {
   protected:

@@ -4,6 +4,6 @@
 
 namespace zenola {
 
-void counting_pass() { platform::counting_pass(); }
+void counting_pass() { pc::counting_pass(); }
 
 }  // namespace zenola

@@ -26,31 +26,31 @@ struct SentOperation {
 std::deque<SentOperation> not_yet_taken;
 std::uint64_t job_length = 0;
 
-void report_fault(const platform::PrinterOutcome& outcome, ErrorPlace place);
+void report_fault(const pc::PrinterOutcome& outcome, ErrorPlace place);
 
 // Before the program waits for a key, the printer gets what is held.
 void hand_on_held_bytes() {
     if (not_yet_taken.empty()) return;
-    report_fault(platform::printer_flush(), not_yet_taken.back().place);
+    report_fault(pc::printer_flush(), not_yet_taken.back().place);
 }
 
 void send(const std::string& bytes, ErrorPlace place) {
     if (bytes.empty()) return;
-    if (job_length == 0) platform::at_key_wait(hand_on_held_bytes);
+    if (job_length == 0) pc::at_key_wait(hand_on_held_bytes);
     job_length += bytes.size();
     not_yet_taken.push_back({job_length, place});
-    report_fault(platform::printer_send(bytes), place);
+    report_fault(pc::printer_send(bytes), place);
 }
 
-void report_fault(const platform::PrinterOutcome& outcome, ErrorPlace place) {
+void report_fault(const pc::PrinterOutcome& outcome, ErrorPlace place) {
     while (!not_yet_taken.empty() && not_yet_taken.front().end <= outcome.taken) not_yet_taken.pop_front();
-    if (outcome.status == platform::PrinterStatus::ready) return;
+    if (outcome.status == pc::PrinterStatus::ready) return;
     const ErrorPlace refused = not_yet_taken.empty() ? place : not_yet_taken.front().place;
     switch (outcome.status) {
-        case platform::PrinterStatus::ready: return;
-        case platform::PrinterStatus::out_of_paper: fatal_error(error::out_of_paper, refused);
-        case platform::PrinterStatus::io_error: fatal_error(error::device_io_error, refused);
-        case platform::PrinterStatus::time_out: fatal_error(error::device_timeout, refused);
+        case pc::PrinterStatus::ready: return;
+        case pc::PrinterStatus::out_of_paper: fatal_error(error::out_of_paper, refused);
+        case pc::PrinterStatus::io_error: fatal_error(error::device_io_error, refused);
+        case pc::PrinterStatus::time_out: fatal_error(error::device_timeout, refused);
     }
 }
 

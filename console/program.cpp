@@ -63,11 +63,11 @@ int start_failure_error(int start_errno, const std::string& path) {
 
 }  // namespace
 
-void start_program(std::string_view name, platform::SessionRole role) {
-    platform::start_session(name, role);
+void start_program(std::string_view name, pc::SessionRole role) {
+    pc::start_session(name, role);
     // A program starts at the cursor its parent left, but with no scroll held back: that
     // belonged to the parent's last print.
-    platform::machine().cursor.pending_wrap = 0;
+    pc::machine().cursor.pending_wrap = 0;
 }
 
 void register_variables(std::function<void()> reset) { reset_variables = std::move(reset); }
@@ -79,14 +79,14 @@ void shell(std::string_view command) {
     if (!command.empty()) arguments.push_back("/C " + std::string(command.substr(0, 255)));
 
     wait_until_sound_idle();
-    auto& m = platform::machine();
-    const platform::Cursor own_cursor = m.cursor;
+    auto& m = pc::machine();
+    const pc::Cursor own_cursor = m.cursor;
     const std::uint8_t own_break = m.break_flag;
-    const int start_errno = platform::run_child(*interpreter, arguments);
+    const int start_errno = pc::run_child(*interpreter, arguments);
     m.cursor = own_cursor;  // the child's output stays; our next print goes on from our cursor
     // A Ctrl+Break the child saw but never acted on was the child's, and ends with it.
     m.break_flag = own_break;
-    platform::present();
+    pc::present();
     if (start_errno != 0) fatal_error(start_failure_error(start_errno, *interpreter), ErrorPlace::shell_start);
 }
 
@@ -98,8 +98,8 @@ void clear_variables() {
 
 void end_program(int exit_status) {
     wait_until_sound_idle();
-    platform::present();
-    platform::exit_process(exit_status);
+    pc::present();
+    pc::exit_process(exit_status);
 }
 
 }  // namespace zenola

@@ -11,7 +11,7 @@
 namespace zenola {
 
 // Attaches the program to the session's machine. Called first thing in main.
-void start_program(std::string_view name, platform::SessionRole role = platform::SessionRole::any);
+void start_program(std::string_view name, pc::SessionRole role = pc::SessionRole::any);
 
 // The program's variables, which clear_variables resets. A program keeps all its
 // variables in one struct and registers a function that resets it.

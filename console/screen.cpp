@@ -10,26 +10,26 @@
 namespace zenola {
 namespace {
 
-platform::Machine& screen_machine() { return platform::machine(); }
+pc::Machine& screen_machine() { return pc::machine(); }
 
 }  // namespace
 
 void clear_screen() {
-    platform::before_clear();
+    pc::before_clear();
     output::clear(screen_machine());
-    platform::present();
+    pc::present();
 }
 
 void locate(std::optional<Integer16> row, std::optional<Integer16> column) {
-    if (row && (*row < 1 || *row > platform::screen_rows)) fatal_error(error::illegal_function_call, ErrorPlace::locate_row);
-    if (column && (*column < 1 || *column > platform::screen_columns)) {
+    if (row && (*row < 1 || *row > pc::screen_rows)) fatal_error(error::illegal_function_call, ErrorPlace::locate_row);
+    if (column && (*column < 1 || *column > pc::screen_columns)) {
         fatal_error(error::illegal_function_call, ErrorPlace::locate_column);
     }
     auto& cursor = screen_machine().cursor;
     if (row) cursor.row = static_cast<std::uint8_t>(*row);
     if (column) cursor.column = static_cast<std::uint8_t>(*column);
     if (row || column) cursor.pending_wrap = 0;
-    platform::present();
+    pc::present();
 }
 
 void print_text(std::string_view text) {
@@ -38,23 +38,23 @@ void print_text(std::string_view text) {
     auto& m = screen_machine();
     output::fit(m, text.size());
     const int bells = output::write_text(m, text);
-    platform::present();
+    pc::present();
     for (int i = 0; i < bells; ++i) sound(800, 4);  // a short beep for each bell code
 }
 
 void print_newline() {
     output::line_end(screen_machine());
-    platform::present();
+    pc::present();
 }
 
 void print_zone() {
     output::zone(screen_machine());
-    platform::present();
+    pc::present();
 }
 
 void print_spaces(Integer16 count) {
     output::spaces(screen_machine(), count);
-    platform::present();
+    pc::present();
 }
 
 }  // namespace zenola

@@ -84,7 +84,7 @@ TEST_F(Screen, BreakFlagEndsThePrintWithoutPrinting) {
         EXPECT_EQ(machine().break_flag, 0) << "the flag is cleared";
         EXPECT_EQ(machine().keys.count, 0u) << "waiting keys are discarded";
         machine().break_flag = 0;
-        platform::discard_keys(machine());
+        pc::discard_keys(machine());
     }
 }
 

@@ -36,8 +36,8 @@ inline void refuse_an_end_inside_a_test() {
     std::_Exit(1);
 }
 
-inline platform::Machine& scripted_machine() {
-    static platform::Machine* machine = [] {
+inline pc::Machine& scripted_machine() {
+    static pc::Machine* machine = [] {
         static char folder[] = "/tmp/zenola-test-XXXXXX";
         if (mkdtemp(folder) == nullptr) {
             std::perror("zenola test: mkdtemp");
@@ -52,12 +52,12 @@ inline platform::Machine& scripted_machine() {
         unsetenv("ZENOLA_SOUND");
         start_program("TEST.EXE");
         test_process_id = getpid();
-        platform::at_exit(refuse_an_end_inside_a_test);
+        pc::at_exit(refuse_an_end_inside_a_test);
         std::atexit([] {
             std::error_code ignored;  // a folder left in /tmp is no failure of the test
             std::filesystem::remove_all(folder, ignored);
         });
-        return &platform::machine();
+        return &pc::machine();
     }();
     return *machine;
 }
@@ -65,16 +65,16 @@ inline platform::Machine& scripted_machine() {
 class ScriptedSession : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::Machine& m = scripted_machine();
-        platform::discard_keys(m);
+        pc::Machine& m = scripted_machine();
+        pc::discard_keys(m);
         m.break_flag = 0;
     }
-    platform::Machine& machine() { return scripted_machine(); }
+    pc::Machine& machine() { return scripted_machine(); }
 
     void type(std::string_view keys) {
-        for (char c : keys) platform::push_key(machine(), {static_cast<std::uint8_t>(c), 0});
+        for (char c : keys) pc::push_key(machine(), {static_cast<std::uint8_t>(c), 0});
     }
-    void press(std::uint8_t character, std::uint8_t scan) { platform::push_key(machine(), {character, scan}); }
+    void press(std::uint8_t character, std::uint8_t scan) { pc::push_key(machine(), {character, scan}); }
 
     std::string row(int r) {
         std::string text;

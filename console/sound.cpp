@@ -23,15 +23,15 @@ std::uint16_t divisor_of_frequency(Integer16 frequency) {
 void sound(Integer16 frequency, Extended length) {
     if (!(length >= 0 && length <= max_sound_length)) fatal_error(error::illegal_function_call, ErrorPlace::sound_length);
     if (length == 0) {
-        platform::speaker_stop();
+        pc::speaker_stop();
         return;
     }
     if (frequency < 37) fatal_error(error::illegal_function_call, ErrorPlace::sound_frequency);
-    platform::speaker_queue({divisor_of_frequency(frequency), fine_ticks_of_length(length), 0});
+    pc::speaker_queue({divisor_of_frequency(frequency), fine_ticks_of_length(length), 0});
 }
 
-void wait_until_sound_idle() { platform::speaker_wait_idle(); }
+void wait_until_sound_idle() { pc::speaker_wait_idle(); }
 
-void stop_sound() { platform::speaker_stop(); }
+void stop_sound() { pc::speaker_stop(); }
 
 }  // namespace zenola

@@ -31,19 +31,19 @@ std::string own_folder() {
 // interpreter returns (and its caller clears the screen), in fine ticks of the session's
 // clock: two seconds.
 constexpr std::uint64_t reading_fine_ticks =
-    static_cast<std::uint64_t>(2.0 / zenola::platform::fine_tick_seconds) + 1;
+    static_cast<std::uint64_t>(2.0 / zenola::pc::fine_tick_seconds) + 1;
 
 // Waits on the session's clock: real time in a terminal, where keys typed meanwhile stay
 // queued for the program that reads next; the virtual clock in a scripted run, which moves
 // on as it is waited for, so no key of the script is used.
 void let_it_be_read() {
-    const std::uint64_t until = zenola::platform::session_fine_ticks() + reading_fine_ticks;
-    while (zenola::platform::session_fine_ticks() < until) zenola::platform::wait_for_clock();
+    const std::uint64_t until = zenola::pc::session_fine_ticks() + reading_fine_ticks;
+    while (zenola::pc::session_fine_ticks() < until) zenola::pc::wait_for_clock();
 }
 
 // A line of the interpreter's own, at the start of a line of the screen.
 void say(const std::string& line) {
-    if (zenola::platform::machine().cursor.column != 1) zenola::print_newline();
+    if (zenola::pc::machine().cursor.column != 1) zenola::print_newline();
     zenola::print_text(line);
     zenola::print_newline();
 }
@@ -69,7 +69,7 @@ void run_command(const std::string& folder, const std::string& command_line, boo
         report("Program not found: " + name + (own ? "" : " (not part of this suite)"), name, for_a_caller);
         return;
     }
-    if (zenola::platform::run_child(*program, {}) != 0) {
+    if (zenola::pc::run_child(*program, {}) != 0) {
         report("Program could not be started: " + name, name, for_a_caller);
     }
 }
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         zenola::print_newline();
         for (;;) {
             // A program run from here may have left the cursor inside its last line.
-            if (zenola::platform::machine().cursor.column != 1) zenola::print_newline();
+            if (zenola::pc::machine().cursor.column != 1) zenola::print_newline();
             const std::string line = zenola::input_text("ZENOLA>");
             if (is_exit(line)) break;
             run_command(folder, line, false);

@@ -110,7 +110,7 @@ Next<Launcher> warble(Launcher& v) {
 }  // namespace
 
 int main() {
-    zenola::start_program("ZENOLA.EXE", zenola::platform::SessionRole::first_only);
+    zenola::start_program("ZENOLA.EXE", zenola::pc::SessionRole::first_only);
     static Launcher variables;
     zenola::register_variables([&] { variables = {}; });
     zenola::run_screens(Next<Launcher>{&start_up}, variables);

@@ -62,13 +62,13 @@ std::string write_redirect_file(const std::string& folder, const std::string& ad
 }
 
 void open_in_browser(const std::string& file) {
-    const std::string program = zenola::platform::program_in_path("xdg-open");
+    const std::string program = zenola::pc::program_in_path("xdg-open");
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    zenola::platform::ProcessStart start;
+    zenola::pc::ProcessStart start;
     start.path = program;
     start.arguments = {"xdg-open", file};
     start.descriptors = {{STDIN_FILENO, STDIN_FILENO}, {STDOUT_FILENO, quiet}, {STDERR_FILENO, quiet}};
-    if (program.empty() || quiet < 0 || !zenola::platform::start_process(start).started()) {
+    if (program.empty() || quiet < 0 || !zenola::pc::start_process(start).started()) {
         std::fprintf(stderr, "zenola: xdg-open is not installed: open the address above in a browser\n");
     }
     if (quiet >= 0) close(quiet);

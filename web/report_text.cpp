@@ -12,7 +12,7 @@ std::string report_text(std::string_view printed) {
         if (code == '\r' || code == '\n' || code == '\f' || code == '\t') {
             text += c;
         } else {
-            text += platform::cp437_glyph(code);
+            text += pc::cp437_glyph(code);
         }
     }
     return text;

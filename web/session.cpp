@@ -156,14 +156,14 @@ void Session::spawn() {
     // pseudo-terminal, so that the hang-up reaches every program of it.
     const int slave = open(slave_name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave < 0) fail("cannot open the pseudo-terminal");
-    zenola::platform::ProcessStart start;
+    zenola::pc::ProcessStart start;
     start.path = settings_.programs + "/ZENOLA.EXE";
     start.arguments = {start.path};
     start.environment = session_environment(settings_, folder, reports_folder_);
     start.descriptors = {{0, slave}, {1, slave}, {2, slave}, {3, tone_pipe[1]}};
     start.own_terminal_session = true;
     start.folder = folder;
-    const zenola::platform::StartedProcess started = zenola::platform::start_process(start);
+    const zenola::pc::StartedProcess started = zenola::pc::start_process(start);
     close(slave);
     close(tone_pipe[1]);
     if (!started.started()) {
@@ -337,7 +337,7 @@ void Session::leader_exited() {
     leader_gone_ = true;
     // The group is still there while its leader is unreaped: whatever is left of it goes.
     kill(-leader_, SIGKILL);
-    zenola::platform::wait_for_process(leader_);
+    zenola::pc::wait_for_process(leader_);
     finish();
 }
 

@@ -115,8 +115,8 @@ void mark_delivered(const std::string& report_path) {
 }
 
 std::string keep_undelivered_report(const std::string& bytes, std::time_t printed, const std::string& reason) {
-    const platform::KeptFile kept = platform::keep_in_unprinted_folder(bytes, printed);
-    std::fprintf(stderr, "%s\n", platform::unprinted_job_notice("zenola", reason, kept).c_str());
+    const pc::KeptFile kept = pc::keep_in_unprinted_folder(bytes, printed);
+    std::fprintf(stderr, "%s\n", pc::unprinted_job_notice("zenola", reason, kept).c_str());
     return kept.kept() ? kept.path : std::string();
 }
 

@@ -22,7 +22,7 @@ std::optional<std::uint64_t> number(std::string_view& rest) {
 
 std::string seconds(std::uint64_t fine_ticks) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.9f", static_cast<double>(fine_ticks) * platform::fine_tick_seconds);
+    std::snprintf(text, sizeof text, "%.9f", static_cast<double>(fine_ticks) * pc::fine_tick_seconds);
     return text;
 }
 

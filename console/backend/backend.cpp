@@ -7,7 +7,7 @@
 #include "console/scripted/scripted.h"
 #include "console/terminal/terminal.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 std::vector<void (*)()> key_wait_actions;
@@ -83,4 +83,4 @@ void counting_pass() {
     if (!machine().scripted) terminal::counting_pass();
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -7,7 +7,7 @@
 
 #include "console/machine/session.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // Starts the process's session (start_session of the machine) with the backend the run
 // asks for: the key script when ZENOLA_KEYS names one, else the terminal. A program
@@ -60,4 +60,4 @@ void hold_until_key();
 // terminal run so the user can watch, nothing on the virtual clock.
 void counting_pass();
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -15,7 +15,7 @@
 #include "console/terminal/keyboard_handler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zenola::platform;
+    using namespace zenola::pc;
     if (size < 1) return 0;
     const bool settled = (data[0] & 0x80) != 0;
     const std::size_t room = data[0] & 0x7f;

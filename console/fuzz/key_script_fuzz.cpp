@@ -11,7 +11,7 @@
 
 namespace {
 
-using zenola::platform::ScriptedKey;
+using zenola::pc::ScriptedKey;
 
 // A script that presses exactly these keys: each named key by its label, each plain
 // byte as itself ("{" written "{{}").
@@ -32,7 +32,7 @@ std::string script_of(const std::vector<ScriptedKey>& keys) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zenola::platform;
+    using namespace zenola::pc;
     const std::string_view script(reinterpret_cast<const char*>(data), size);
     const auto parsed = parse_key_script(script);
     if (const auto* fault = std::get_if<KeyScriptError>(&parsed)) {

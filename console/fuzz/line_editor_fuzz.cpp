@@ -27,8 +27,8 @@
 
 namespace {
 
-using zenola::platform::KeyEvent;
-using zenola::platform::Machine;
+using zenola::pc::KeyEvent;
+using zenola::pc::Machine;
 
 std::vector<KeyEvent> keys;
 std::size_t next_key = 0;
@@ -90,7 +90,7 @@ void check_screen(const Machine& m, int prompt_start, int prompt_length, const M
 
 }  // namespace
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 void open_key_script(const Settings&, bool) {}
 void open_transcript(const Settings&) {}
@@ -100,7 +100,7 @@ void scripted_wait_for_key(Machine& machine) {
     push_key(machine, next_key < keys.size() ? keys[next_key++] : enter);
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static const zenola::ScratchFolder folder("zenola-fuzz");  // removed at exit
@@ -116,8 +116,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zenola;
     if (size < 4) return 0;
-    Machine& m = platform::machine();
-    platform::discard_keys(m);
+    Machine& m = pc::machine();
+    pc::discard_keys(m);
     m.break_flag = 0;
     keys.clear();
     next_key = 0;

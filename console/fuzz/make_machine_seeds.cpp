@@ -13,14 +13,14 @@
 
 namespace {
 
-using zenola::platform::Machine;
+using zenola::pc::Machine;
 
 void write_seed(const std::string& folder, const std::string& name, const std::function<void(Machine&)>& craft) {
     static Machine m;
     m.~Machine();
     new (&m) Machine{};
-    m.magic = zenola::platform::machine_magic;
-    m.version = zenola::platform::machine_version;
+    m.magic = zenola::pc::machine_magic;
+    m.version = zenola::pc::machine_version;
     m.size = sizeof(Machine);
     m.clock_start_seconds = 605'000'000;  // 1989-03-07, as the end-to-end cases start
     craft(m);
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    using zenola::platform::key_queue_capacity;
+    using zenola::pc::key_queue_capacity;
     const std::vector<std::pair<std::string, std::function<void(Machine&)>>> seeds = {
         {"sound", [](Machine&) {}},
         {"sound-with-keys-and-text", [](Machine& m) {

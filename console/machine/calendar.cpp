@@ -3,7 +3,7 @@
 #include <charconv>
 #include <ctime>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
@@ -86,4 +86,4 @@ std::int64_t monotonic_nanoseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 struct CivilTime {
     int year, month, day, hour, minute, second;
@@ -21,4 +21,4 @@ std::optional<std::int64_t> parse_clock_setting(std::string_view text);
 std::int64_t host_local_seconds();     // the host's wall clock now, naive local
 std::int64_t monotonic_nanoseconds();  // CLOCK_MONOTONIC, shared by every process
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

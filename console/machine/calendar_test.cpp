@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 TEST(Calendar, RoundTripsThroughLeapDaysAndCenturies) {
@@ -32,4 +32,4 @@ TEST(Calendar, ClockSettingIsCheckedFieldByField) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

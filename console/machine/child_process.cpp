@@ -11,7 +11,7 @@
 #include "console/machine/program_mark.h"
 #include "console/machine/session.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 volatile sig_atomic_t running_child = 0;
@@ -109,4 +109,4 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
     return error;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // Runs the program at `path` with `arguments` (argv[1..]) and the current environment,
 // and waits until it has ended. Returns 0, or the errno of a start that failed. While
@@ -23,4 +23,4 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
 // that no program of the session outlives the one that started it (async-signal-safe).
 void end_child_after_signal(int signal_number);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -6,7 +6,7 @@
 #include "console/machine/calendar.h"
 #include "console/machine/session.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 FineTickListener fine_tick_listener = nullptr;
@@ -57,4 +57,4 @@ void advance_virtual_clock() {
 
 void set_fine_tick_listener(FineTickListener listener) { fine_tick_listener = listener; }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 inline constexpr double fine_tick_seconds = 2048.0 / 1193182.0;
 inline constexpr double clock_tick_seconds = 65536.0 / 1193182.0;
@@ -32,4 +32,4 @@ void advance_virtual_clock();
 using FineTickListener = void (*)(std::uint64_t now_fine_ticks);
 void set_fine_tick_listener(FineTickListener listener);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

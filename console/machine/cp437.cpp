@@ -1,6 +1,6 @@
 #include "console/machine/cp437.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 namespace {
 constexpr std::string_view glyphs[256] = {
@@ -32,4 +32,4 @@ std::optional<std::uint8_t> cp437_code_of(std::string_view utf8) {
     return std::nullopt;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

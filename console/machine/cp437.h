@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 std::string_view cp437_glyph(std::uint8_t code);
 
@@ -14,4 +14,4 @@ std::string_view cp437_glyph(std::uint8_t code);
 // codes 0, 32 and 255 all draw as one and the keyboard gives the space as 32.
 std::optional<std::uint8_t> cp437_code_of(std::string_view utf8);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

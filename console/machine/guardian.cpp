@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace zenola::platform::guardian {
+namespace zenola::pc::guardian {
 namespace {
 
 // In the guardian: the machine's lock once no program of the session holds it any more.
@@ -72,4 +72,4 @@ void start(const char* path, void (*at_session_end)()) {
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-}  // namespace zenola::platform::guardian
+}  // namespace zenola::pc::guardian

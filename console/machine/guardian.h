@@ -8,7 +8,7 @@
 // reaches it, and it is no child of theirs.
 #pragma once
 
-namespace zenola::platform::guardian {
+namespace zenola::pc::guardian {
 
 // The lock this program holds on the machine file at `path` until it ends.
 void hold_session(const char* path);
@@ -18,4 +18,4 @@ void hold_session(const char* path);
 // whether anything is left to do.
 void start(const char* path, void (*at_session_end)());
 
-}  // namespace zenola::platform::guardian
+}  // namespace zenola::pc::guardian

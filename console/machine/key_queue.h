@@ -6,7 +6,7 @@
 
 #include "console/machine/machine.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // The head and count live in a file every program of the session maps, so each index is
 // taken within the ring however they read (attaching checks them too).
@@ -38,4 +38,4 @@ inline void discard_keys(Machine& m) {
     m.keys.count = 0;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 inline constexpr int screen_rows = 25;
 inline constexpr int screen_columns = 80;
@@ -143,4 +143,4 @@ struct Machine {
 inline constexpr std::uint32_t machine_magic = 0x5A454E4F;  // "ZENO"
 inline constexpr std::uint32_t machine_version = 4;
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

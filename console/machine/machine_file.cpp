@@ -11,7 +11,7 @@
 
 #include "console/machine/calendar.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 bool is_flag(std::uint8_t value) { return value <= 1; }
@@ -131,4 +131,4 @@ void release_machine_file(Machine* machine) {
     if (machine != nullptr) munmap(machine, sizeof(Machine));
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

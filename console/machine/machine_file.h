@@ -10,7 +10,7 @@
 
 #include "console/machine/machine.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // The first field of `m` that a program could not work with, as a reason for the user
 // ("its cursor stands outside the screen"), or nothing when every field is sound.
@@ -28,4 +28,4 @@ std::variant<Machine*, MachineFileRefusal> attach_machine_file(const std::string
 // Lets go of a machine mapped by attach_machine_file.
 void release_machine_file(Machine* machine);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

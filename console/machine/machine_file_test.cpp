@@ -15,7 +15,7 @@
 
 #include "console/machine/key_queue.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // A machine as its first program makes it (Machine holds an atomic, so it is filled in
@@ -179,4 +179,4 @@ TEST_F(MachineFileTest, UnsafeFilesAreRefused) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace zenola::platform::notices {
+namespace zenola::pc::notices {
 namespace {
 
 void write_to_standard_error(const char* text, std::size_t length) {
@@ -93,4 +93,4 @@ void tell_pending_from(Machine& m, int depth) {
     for (int d = depth < 1 ? 1 : depth; d <= nesting_limit; ++d) tell_pending(m, m.pending_notices[d - 1]);
 }
 
-}  // namespace zenola::platform::notices
+}  // namespace zenola::pc::notices

@@ -13,7 +13,7 @@
 
 #include "console/machine/machine.h"
 
-namespace zenola::platform::notices {
+namespace zenola::pc::notices {
 
 // Adds a line (without its line end). False when it is not kept: the machine has no room
 // for it, or the session's lines were written out already.
@@ -32,4 +32,4 @@ void settle_pending(Machine& m, int depth, bool tell);
 // Tells the pending lines of the programs from `depth` down, which have all ended.
 void tell_pending_from(Machine& m, int depth);
 
-}  // namespace zenola::platform::notices
+}  // namespace zenola::pc::notices

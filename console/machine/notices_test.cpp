@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // What the calls write on standard error, read through a pipe put in its place.
@@ -74,4 +74,4 @@ TEST(Notices, APendingLineIsToldOnlyWhenItsProgramEndedWithoutSettlingIt) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <optional>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 constexpr int open_flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
@@ -103,4 +103,4 @@ bool write_whole(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

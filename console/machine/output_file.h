@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // How long an output that is a FIFO may go without a reader before it is refused.
 inline constexpr int fifo_reader_wait_ms = 500;
@@ -29,4 +29,4 @@ OpenedOutput check_output(const std::string& path);
 // Writes all of `bytes`; false (with errno set) when the output takes no more.
 bool write_whole(int fd, std::string_view bytes);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // Everything the child needs, made before the fork: between fork and exec the child
@@ -212,4 +212,4 @@ std::string program_in_path(const std::string& name) {
     return "";
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

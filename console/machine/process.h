@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // How to start a program.
 struct ProcessStart {
@@ -75,4 +75,4 @@ std::optional<ProcessEnd> wait_for_process(pid_t pid, int limit_ms);
 // none); a name with a slash is a path already.
 std::string program_in_path(const std::string& name);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -18,7 +18,7 @@
 #include <set>
 #include <string>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -337,4 +337,4 @@ TEST(Process, ProgramsAreFoundAsExecvpFindsThem) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // The mark is a section of its own, in every program: each links this file through the
@@ -63,4 +63,4 @@ bool joins_the_session(const std::string& path) {
     return marked;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

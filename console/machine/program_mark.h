@@ -6,9 +6,9 @@
 
 #include <string>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // True when the file at `path` is an executable that carries the mark.
 bool joins_the_session(const std::string& path);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

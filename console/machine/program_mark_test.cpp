@@ -12,7 +12,7 @@
 
 #include "console/testing/scratch_folder.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 std::vector<char> own_executable() {
@@ -69,4 +69,4 @@ TEST_F(ProgramMark, AnyOtherFileDoesNot) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -25,7 +25,7 @@
 #include "console/machine/output_file.h"
 #include "console/machine/session_folder.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 constexpr const char* machine_variable = "ZENOLA_MACHINE";
@@ -398,4 +398,4 @@ void exit_process(int status) {
     std::_Exit(status);
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -8,7 +8,7 @@
 
 #include "console/machine/machine.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // Settings of a run, read once from the environment at start and inherited by children.
 struct Settings {
@@ -123,4 +123,4 @@ void end_if_output_failed();
 // device to drain). Run in registration order by exit_process, never from a signal.
 void at_exit(void (*action)());
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

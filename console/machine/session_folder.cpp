@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 constexpr std::string_view prefix = "zenola-";
@@ -62,4 +62,4 @@ void remove_stale_session_folders(const std::string& base) {
     closedir(folder);
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -8,7 +8,7 @@
 
 #include <sys/types.h>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // The mkdtemp() template of a new session folder in `base` for the program `owner`.
 std::string session_folder_template(const std::string& base, pid_t owner);
@@ -24,4 +24,4 @@ bool process_gone(pid_t pid);
 // with the machine file in them. A folder holding anything else is left as it is.
 void remove_stale_session_folders(const std::string& base);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -12,7 +12,7 @@
 
 #include "console/testing/scratch_folder.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,4 +77,4 @@ TEST(SessionFolder, OnlyFoldersOfProgramsThatAreGoneAreRemoved) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

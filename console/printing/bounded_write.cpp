@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 int write_within(int fd, std::string_view bytes, int limit_ms, std::size_t& written) {
     written = 0;
@@ -37,4 +37,4 @@ std::string seconds_text(int limit_ms) {
     return text + " seconds";
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // Writes all of `bytes`, waiting at most `limit_ms` each time the destination has no
 // room. 0 when all is written, ETIMEDOUT when a wait ran out, else the write's errno;
@@ -16,4 +16,4 @@ int write_within(int fd, std::string_view bytes, int limit_ms, std::size_t& writ
 // A limit as the user reads it in a reason: "30 seconds", "0.2 seconds".
 std::string seconds_text(int limit_ms);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

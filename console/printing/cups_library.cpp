@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 constexpr const char* library_file = "libcups.so.2";
@@ -45,4 +45,4 @@ const CupsLibrary* cups_library(std::string& why) {
     return loaded ? &library : nullptr;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

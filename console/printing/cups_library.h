@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 struct CupsLibrary {
     decltype(&::cupsServer) server;
@@ -29,4 +29,4 @@ struct CupsLibrary {
 // The library, loaded at the first call; nullptr (and `why`) when it cannot be.
 const CupsLibrary* cups_library(std::string& why);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 std::size_t HeldBytes::append(std::string_view bytes) {
     const std::size_t size = size_.load(std::memory_order_relaxed);
@@ -15,4 +15,4 @@ std::size_t HeldBytes::append(std::string_view bytes) {
     return taken;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 class HeldBytes {
 public:
@@ -26,4 +26,4 @@ private:
     std::atomic<std::size_t> size_{0};
 };
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

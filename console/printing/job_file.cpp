@@ -7,7 +7,7 @@
 
 #include "console/printing/unprinted_jobs.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // Writes everything or fails with errno set (a short write on a full disk is ENOSPC).
@@ -79,4 +79,4 @@ void JobFile::discard() {
     if (!path_.empty()) unlink(path_.c_str());
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

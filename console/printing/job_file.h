@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 class JobFile {
 public:
@@ -48,4 +48,4 @@ private:
     std::uint64_t size_ = 0;
 };
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -6,7 +6,7 @@
 #include "console/printing/cups_library.h"
 #include "console/terminal/charset.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // Called by the library when a request has waited print_server_limit_ms: 0 gives up.
@@ -98,4 +98,4 @@ bool PrintQueueJob::finish() {
     return true;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

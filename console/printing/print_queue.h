@@ -13,7 +13,7 @@
 
 typedef struct _http_s http_t;
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 struct CupsLibrary;
 
@@ -53,4 +53,4 @@ private:
     std::string reason_;
 };
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -15,7 +15,7 @@
 #include "console/printing/bounded_write.h"
 #include "console/printing/unprinted_jobs.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 PrinterStatus status_of(int error) {
@@ -310,4 +310,4 @@ PrinterOutcome printer_send(std::string_view bytes) {
 
 PrinterOutcome printer_flush() { return the_port == nullptr ? PrinterOutcome{} : the_port->flush(); }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -24,7 +24,7 @@
 #include "console/printing/printer_status.h"
 #include "console/printing/spooler.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 struct PrinterDestination {
     enum Kind { file, spooler, queue } kind = file;
@@ -119,4 +119,4 @@ PrinterOutcome printer_send(std::string_view bytes);
 // Hands on what the session's printer holds.
 PrinterOutcome printer_flush();
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

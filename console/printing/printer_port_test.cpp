@@ -13,7 +13,7 @@
 
 #include "console/printing/unprinted_jobs.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -268,4 +268,4 @@ TEST_F(PrinterPortTest, WithoutXdgDataHomeJobsGoUnderHome) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

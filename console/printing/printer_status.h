@@ -1,8 +1,8 @@
 // What a printer reports after taking bytes, as a parallel port's status lines do.
 #pragma once
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 enum class PrinterStatus { ready, time_out, out_of_paper, io_error };
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -18,7 +18,7 @@
 #include "console/machine/session.h"
 #include "console/printing/bounded_write.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // The spooler running now, for a signal handler to end (0 when none).
@@ -173,4 +173,4 @@ std::string Spooler::own_messages() const {
     return text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -13,7 +13,7 @@
 
 #include "console/printing/printer_status.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 class Spooler {
 public:
@@ -50,4 +50,4 @@ private:
     std::string reason_;
 };
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

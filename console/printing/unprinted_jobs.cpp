@@ -11,7 +11,7 @@
 
 #include "console/printing/job_file.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 std::string environment(const char* name) {
@@ -113,4 +113,4 @@ std::string unprinted_job_notice(std::string_view who, std::string_view reason, 
     return line + (file.kept() ? "; kept in " + file.path : " and lost: " + file.error);
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // The folder kept jobs go to first (not created here).
 std::string unprinted_folder();
@@ -41,4 +41,4 @@ KeptFile keep_in_unprinted_folder(std::string_view bytes, std::time_t when = std
 // kept in FILE", or "... (REASON) and lost: WHY" when it could not be kept.
 std::string unprinted_job_notice(std::string_view who, std::string_view reason, const KeptFile& file);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

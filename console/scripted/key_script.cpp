@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 struct NamedKey {
@@ -72,4 +72,4 @@ std::variant<std::vector<ScriptedKey>, KeyScriptError> parse_key_script(std::str
     return keys;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

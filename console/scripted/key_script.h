@@ -9,7 +9,7 @@
 
 #include "console/machine/machine.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 struct ScriptedKey {
     KeyEvent event;
@@ -38,4 +38,4 @@ std::variant<ReadKey, KeyScriptError> read_scripted_key(std::string_view text);
 // a guess, so that a typing slip in a script never silently presses other keys.
 std::variant<std::vector<ScriptedKey>, KeyScriptError> parse_key_script(std::string_view script);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 std::vector<ScriptedKey> keys_of(std::string_view script) {
@@ -61,4 +61,4 @@ TEST(KeyScript, MistakesAreReportedWithTheirPlace) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -16,7 +16,7 @@
 #include "console/scripted/key_script.h"
 #include "console/scripted/snapshot.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 [[noreturn]] void refuse_key_script(const std::string& why);
@@ -205,4 +205,4 @@ void finish_scripted_run(Machine& machine, bool session_owner) {
     flush_transcript();
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

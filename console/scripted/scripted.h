@@ -5,7 +5,7 @@
 #include "console/machine/machine.h"
 #include "console/machine/session.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // Opens the key script for the program's life. A key script that is not a regular file,
 // is larger than max_key_script_bytes or cannot be read ends the process with status 2,
@@ -26,4 +26,4 @@ void scripted_wait_for_key(Machine& machine);
 // The session's first program ends by itself: the transcript gets its last snapshot.
 void finish_scripted_run(Machine& machine, bool session_owner);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

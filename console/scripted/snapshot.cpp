@@ -5,7 +5,7 @@
 
 #include "console/machine/cp437.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // Cells that show as nothing: the blank, code 0 and the non-breaking blank (255).
@@ -108,4 +108,4 @@ void format_snapshot(std::string& text, const Machine& machine, std::string_view
     text += shown.rows;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

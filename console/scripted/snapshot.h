@@ -7,7 +7,7 @@
 
 #include "console/machine/machine.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // `key_label` names the key about to be pressed ("7", {F1}) or is "end". Appends to
 // `text`, which needs no more room than longest_snapshot_bytes for it.
@@ -18,4 +18,4 @@ void format_snapshot(std::string& text, const Machine& machine, std::string_view
 // bytes each, and 25 rows of 80 glyphs of 3 bytes.
 inline constexpr std::size_t longest_snapshot_bytes = 200 + screen_rows * (screen_columns * 3 + 1);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

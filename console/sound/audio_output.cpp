@@ -7,7 +7,7 @@
 
 #include "console/sound/tone_synth.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 void quiet_alsa_errors(const char*, int, const char*, int, const char*, ...) {}
@@ -97,4 +97,4 @@ std::unique_ptr<SampleSink> open_sound_card() {
 
 std::unique_ptr<SampleSink> open_silent_clock() { return std::make_unique<SilentClock>(); }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -7,7 +7,7 @@
 #include <memory>
 #include <span>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 class SampleSink {
 public:
@@ -29,4 +29,4 @@ std::unique_ptr<SampleSink> open_sound_card();
 // Plays nothing, keeping time with the monotonic clock as a card keeps it with its samples.
 std::unique_ptr<SampleSink> open_silent_clock();
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -16,7 +16,7 @@
 #include "console/sound/tone_record.h"
 #include "console/sound/tone_synth.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 struct Speaker {
@@ -287,4 +287,4 @@ void speaker_stop() {
     s.changed.notify_all();
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -5,7 +5,7 @@
 
 #include "console/sound/tone_player.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // Appends a tone to the sound queue, first waiting while 32 tones wait; an idle player
 // starts and takes it at the next fine tick.
@@ -18,4 +18,4 @@ void speaker_wait_idle();
 // Silences the speaker at once and drops the waiting tones.
 void speaker_stop();
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 std::string tone_line(std::uint64_t at, const Tone& tone) {
     return std::to_string(at) + " " + std::to_string(tone.divisor) + " " + std::to_string(tone.length) + "\n";
@@ -22,4 +22,4 @@ void ToneChannel::send(const std::string& line) {
     if (n < 0 && errno != EAGAIN) fd_.reset();
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

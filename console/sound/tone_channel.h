@@ -11,7 +11,7 @@
 
 #include "console/sound/tone_player.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // The lines of the tone log and of the channel.
 std::string tone_line(std::uint64_t at, const Tone& tone);
@@ -32,4 +32,4 @@ private:
     std::optional<int> fd_;
 };
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 std::optional<Tone> TonePlayer::sounding() const {
     if (!playing_ || !in_tone_) return std::nullopt;
@@ -59,4 +59,4 @@ std::optional<Tone> TonePlayer::stop() {
     return cut;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

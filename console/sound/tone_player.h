@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 inline constexpr std::uint16_t inaudible_divisor = 36;  // about 33 kHz: the speaker on, unheard
 inline constexpr int sound_queue_capacity = 32;          // tones waiting; the sounding one is out
@@ -60,4 +60,4 @@ private:
     std::uint16_t pause_left_ = 0;  // pause still to come after the current tone
 };
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

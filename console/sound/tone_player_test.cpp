@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // What the player did on each fine tick, as "tick:start D N" / "tick:idle" lines.
@@ -116,4 +116,4 @@ TEST(TonePlayer, StopSilencesAtOnceAndForgetsTheQueue) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -14,7 +14,7 @@
 #include "console/sound/tone_channel.h"
 #include "console/sound/tone_synth.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 bool is_wav_name(const std::string& path) {
     if (path.size() < 4) return false;
@@ -93,4 +93,4 @@ void ToneRecord::flush() {
     if (wav_ && held_) record_held(held_->start + held_->tone.length, false);
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -11,7 +11,7 @@
 #include "console/sound/tone_player.h"
 #include "console/sound/wav_file.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 class ToneRecord {
 public:
@@ -49,4 +49,4 @@ private:
 
 bool is_wav_name(const std::string& path);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -13,7 +13,7 @@
 #include "console/sound/tone_synth.h"
 #include "console/sound/wav_file.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -192,4 +192,4 @@ TEST(WavHeader, DescribesMono16Bit48kHz) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 constexpr std::int64_t frames_per_fine_tick_numerator = std::int64_t{sample_rate} * fine_tick_pit_counts;
@@ -48,4 +48,4 @@ std::int16_t tone_sample(const ToneShape& tone, std::int64_t frame) {
     return static_cast<std::int16_t>(std::lround(mean * gain * tone_amplitude));
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 inline constexpr int sample_rate = 48000;
 inline constexpr std::int64_t pit_hertz = 1193182;  // the timer chip's input clock
@@ -37,4 +37,4 @@ double phase_after(const ToneShape& tone);
 // the card's reach (the inaudible divisor) is silence.
 std::int16_t tone_sample(const ToneShape& tone, std::int64_t frame);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -11,7 +11,7 @@
 
 #include "console/machine/session.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 void put16(std::uint8_t* at, std::uint16_t value) {
@@ -121,4 +121,4 @@ void WavFile::write(std::int64_t first_frame, std::span<const std::int16_t> samp
     if (pwrite(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) fail(errno);
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

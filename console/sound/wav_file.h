@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 inline constexpr int wav_header_bytes = 44;
 
@@ -37,4 +37,4 @@ private:
     bool failed_ = false;
 };
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -7,7 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // The locale the environment names for character handling, as setlocale reads it.
@@ -133,4 +133,4 @@ std::string in_charset(std::string_view utf8, const std::string& codeset) {
     return shown;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

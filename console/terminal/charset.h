@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // What each byte shows in a character set other than UTF-8, as UTF-8 text; "" where the
 // byte is no printable character of it (a control, undefined, or part of a longer
@@ -40,4 +40,4 @@ std::string in_charset(std::string_view utf8, const std::string& codeset);
 std::string codeset_in_locale_name(std::string_view name);
 bool is_utf8(std::string_view codeset);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

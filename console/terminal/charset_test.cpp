@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 TEST(Charset, NamesOfLocalesTellTheirCharacterSet) {
@@ -112,4 +112,4 @@ TEST(Charset, TheLocaleOfTheEnvironmentDecides) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

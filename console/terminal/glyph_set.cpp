@@ -4,7 +4,7 @@
 
 #include "console/machine/cp437.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // The nearest plain ASCII of each code, for a locale and terminal that have nothing closer:
@@ -111,4 +111,4 @@ GlyphSet charset_glyphs(const CharsetBytes& charset, const LineDrawing& line_dra
     return set;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -13,7 +13,7 @@
 
 #include "console/terminal/charset.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 struct Glyph {
     std::array<char, 4> bytes{};
@@ -47,4 +47,4 @@ const GlyphSet& unicode_glyphs();
 // one moves tab stops or swallows what follows.
 GlyphSet charset_glyphs(const CharsetBytes& charset, const LineDrawing& line_drawing);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -7,7 +7,7 @@
 
 #include "console/machine/cp437.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // What each byte shows in ISO-8859-1: from 0xA0 up, the Unicode character of that number.
@@ -114,4 +114,4 @@ TEST(GlyphSet, UnicodeHasEveryCodesOwnGlyph) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -7,7 +7,7 @@
 
 #include "console/machine/cp437.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // PC scan codes of the keys a terminal sends as sequences.
@@ -280,4 +280,4 @@ std::size_t remove_breaks(std::uint8_t* bytes, std::size_t length, bool& found) 
     return kept;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

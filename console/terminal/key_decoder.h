@@ -13,7 +13,7 @@
 #include "console/machine/machine.h"
 #include "console/terminal/charset.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // How long a lone Esc waits for the rest of an escape sequence before it counts as the
 // Esc key. Terminals send a sequence in one write, so its bytes arrive together.
@@ -54,4 +54,4 @@ Decoding decode_keys(std::span<const std::uint8_t> bytes, bool settled, std::siz
 // character, so it can be taken from anywhere.
 std::size_t remove_breaks(std::uint8_t* bytes, std::size_t length, bool& found);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 void PrintTo(const DecodedKey& k, std::ostream* out) {
     if (k.is_break) {
@@ -194,4 +194,4 @@ TEST(KeyDecoder, RemoveBreaksTakesEveryCtrlCOut) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

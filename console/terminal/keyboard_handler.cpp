@@ -6,7 +6,7 @@
 #include "console/machine/key_queue.h"
 #include "console/terminal/key_decoder.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 void drop_pending(TerminalState& t, std::size_t count) {
@@ -33,4 +33,4 @@ void handle_key_bytes(Machine& m, std::int64_t now_ns, const KeyCharset& charset
     }
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

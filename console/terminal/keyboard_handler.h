@@ -8,7 +8,7 @@
 #include "console/machine/machine.h"
 #include "console/terminal/key_decoder.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // Decodes the machine's pending terminal bytes (m.terminal.pending, read at
 // m.terminal.pending_since_ns) as far as the keyboard queue has room. Ctrl+C sets the
@@ -18,4 +18,4 @@ namespace zenola::platform {
 // off at the end is kept for its rest). Bytes from 0x80 up are read in `charset`.
 void handle_key_bytes(Machine& m, std::int64_t now_ns, const KeyCharset& charset = {});
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

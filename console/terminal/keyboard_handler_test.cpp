@@ -7,7 +7,7 @@
 #include "console/machine/key_queue.h"
 #include "console/terminal/key_decoder.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 constexpr std::int64_t arrived = 1'000'000'000;
@@ -69,4 +69,4 @@ TEST_F(KeyboardHandler, WithQueueAndPendingBytesFullKeysAreDroppedButNotACutSequ
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

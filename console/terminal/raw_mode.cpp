@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace zenola::platform::raw_mode {
+namespace zenola::pc::raw_mode {
 namespace {
 
 static_assert(sizeof(termios) <= sizeof(TerminalState::session_settings));
@@ -68,4 +68,4 @@ void restore_after_signal() {
     if (taken) tcsetattr(STDIN_FILENO, TCSANOW, &session_settings);
 }
 
-}  // namespace zenola::platform::raw_mode
+}  // namespace zenola::pc::raw_mode

@@ -4,7 +4,7 @@
 
 #include "console/machine/machine.h"
 
-namespace zenola::platform::raw_mode {
+namespace zenola::pc::raw_mode {
 
 // Notes the settings found (and, for the session's first program, keeps them in the
 // machine as the session's own), then switches to raw mode: no echo, no line editing,
@@ -24,4 +24,4 @@ void give_back(bool first);
 // The session's own settings back, from a signal handler: async-signal-safe.
 void restore_after_signal();
 
-}  // namespace zenola::platform::raw_mode
+}  // namespace zenola::pc::raw_mode

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 constexpr int past_last_column = screen_columns + 1;
@@ -237,4 +237,4 @@ std::string render(const Cell (&video)[screen_rows][screen_columns], const Curso
     return paint.finished();
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -9,7 +9,7 @@
 #include "console/machine/machine.h"
 #include "console/terminal/glyph_set.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 // Shown instead of the screen while the window is smaller than the 80 x 24 the programs
 // need (row 25 is always blank in them and is shown only where the window has it).
@@ -29,4 +29,4 @@ std::string render(const Cell (&video)[screen_rows][screen_columns], const Curso
 // SGR sequence for a PC colour attribute (foreground, background, blink).
 std::string attribute_sequence(std::uint8_t attribute);
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -8,7 +8,7 @@
 
 #include "console/machine/cp437.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 // A small terminal that understands what the renderer may send (and notes anything else),
@@ -412,4 +412,4 @@ TEST(ScreenRenderer, RandomChangesAlwaysLeaveTheTerminalShowingTheScreen) {
 }
 
 }  // namespace
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -23,7 +23,7 @@
 #include "console/terminal/screen_renderer.h"
 #include "console/terminal/terminal_type.h"
 
-namespace zenola::platform::terminal {
+namespace zenola::pc::terminal {
 namespace {
 
 // How long an idle key wait sleeps in poll() before the program gets control back. A key,
@@ -375,4 +375,4 @@ void counting_pass() {
     nanosleep(&pause, nullptr);
 }
 
-}  // namespace zenola::platform::terminal
+}  // namespace zenola::pc::terminal

@@ -8,7 +8,7 @@
 
 #include "console/machine/machine.h"
 
-namespace zenola::platform::terminal {
+namespace zenola::pc::terminal {
 
 // Standard input and output are a terminal the suite can take.
 bool available();
@@ -68,4 +68,4 @@ void hand_to_child(Machine& m, bool entering, bool joins_session);
 // Sends the frame, then one pass of the title screen's counting loop in real time.
 void counting_pass();
 
-}  // namespace zenola::platform::terminal
+}  // namespace zenola::pc::terminal

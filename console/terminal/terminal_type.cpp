@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace zenola::platform {
+namespace zenola::pc {
 namespace {
 
 constexpr std::string_view suggestion = "; run it in a terminal such as xterm, tmux or the Linux console";
@@ -62,4 +62,4 @@ TerminalType terminal_type() {
     return type;
 }
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -6,7 +6,7 @@
 
 #include "console/terminal/glyph_set.h"
 
-namespace zenola::platform {
+namespace zenola::pc {
 
 struct TerminalType {
     // Why the screens cannot be shown on it (TERM unset or dumb, no terminfo entry, no
@@ -19,4 +19,4 @@ struct TerminalType {
 // Reads TERM and its terminfo entry; sends nothing to the terminal.
 TerminalType terminal_type();
 
-}  // namespace zenola::platform
+}  // namespace zenola::pc

@@ -17,7 +17,7 @@ int main() {
     while ((mode = zenola::poll_key()).empty()) {
     }
     if (mode == "W") {
-        zenola::platform::wait_for_key();
+        zenola::pc::wait_for_key();
         zenola::end_program();
     }
     for (;;) {

@@ -16,7 +16,7 @@ int main() {
     zenola::print_text("PARENT DRAWS ROW 3");
     zenola::locate(5, 1);
     zenola::print_text("parent cursor ->");
-    zenola::platform::wait_for_key();  // a key typed ahead, left in the keyboard buffer
+    zenola::pc::wait_for_key();  // a key typed ahead, left in the keyboard buffer
     const char* child = std::getenv("TESTPARENT_CHILD");
     zenola::shell(child != nullptr ? child : "TESTCHILD.EXE");
     zenola::print_text("<- PARENT AGAIN");

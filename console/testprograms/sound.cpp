@@ -19,12 +19,12 @@ using zenola::sound;
 
 void show(const std::string& step) {
     zenola::print_text(step + " AT");
-    zenola::print_number(static_cast<zenola::Extended>(zenola::platform::session_fine_ticks()));
+    zenola::print_number(static_cast<zenola::Extended>(zenola::pc::session_fine_ticks()));
     zenola::print_newline();
 }
 
 void let_clock_run(int fine_ticks) {
-    for (int i = 0; i < fine_ticks; ++i) zenola::platform::wait_for_clock();
+    for (int i = 0; i < fine_ticks; ++i) zenola::pc::wait_for_clock();
 }
 
 std::string read_key() {
@@ -84,10 +84,10 @@ int main() {
         let_clock_run(5);
         read_key();
     } else if (key == "T") {  // for the benchmark: a warble played out, its time and cost
-        const auto queued = zenola::platform::session_fine_ticks();
+        const auto queued = zenola::pc::session_fine_ticks();
         for (int i = 0; i < 42; ++i) sound(static_cast<zenola::Integer16>(600 + 10 * i), 0.2L);
         zenola::wait_until_sound_idle();
-        const auto idle = zenola::platform::session_fine_ticks();
+        const auto idle = zenola::pc::session_fine_ticks();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         const long cpu_us = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec +
