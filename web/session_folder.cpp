@@ -87,8 +87,15 @@ SessionFolder::~SessionFolder() { remove(); }
 
 void SessionFolder::remove() {
     if (path_.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    // The session's last programs (its terminal's guardian, which outlives the rest by a
+    // moment) may still be making or removing files in it: a removal that met one of them
+    // stops part-way, so it is tried again until the folder is gone, for a second at most.
+    for (int tries = 0; tries < 100; ++tries) {
+        std::error_code error;
+        fs::remove_all(path_, error);
+        if (!fs::exists(path_, error) && !error) break;
+        usleep(10'000);
+    }
     path_.clear();
     if (lock_ >= 0) close(lock_);
     lock_ = -1;

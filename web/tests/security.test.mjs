@@ -190,5 +190,5 @@ test('--open hands the browser a file of the user\'s own, never the key in an ar
   } finally {
     await opened.stop();
   }
-  assert.deepEqual(readdirSync(runtime), [], 'the file goes with the server');
+  assert.deepEqual(readdirSync(runtime), [], 'the file goes with the server; the server said: ' + opened.stderr() + ' exit ' + JSON.stringify(opened.exit));
 });
