@@ -29,6 +29,7 @@ protected:
         if (!file.flush()) ADD_FAILURE() << "cannot write " << path;
         return path;
     }
+    const std::string& folder() const { return scratch_.path(); }
 
 private:
     ScratchFolder scratch_{"zenola-mark"};
@@ -59,7 +60,7 @@ TEST_F(ProgramMark, AnyOtherFileDoesNot) {
         {"a script", write_file({script.begin(), script.end()})},
         {"an empty file", write_file({})},
         {"no file at all", "/nonexistent/zenola/PROGRAM.EXE"},
-        {"a folder", "/tmp"},
+        {"a folder", folder()},
         {"the program cut before its section headers", write_file({whole.begin(), whole.begin() + header.e_shoff})},
         {"the program cut inside its ELF header", write_file({whole.begin(), whole.begin() + 20})},
         {"a header that counts no sections", write_file(no_sections)},

@@ -27,7 +27,7 @@ TEST(PrinterDestination, SettingNamesAPathOrASpoolerArgumentVector) {
         D destination;
     };
     const Case cases[] = {
-        {"a path is a file appended to", "/tmp/report.prn", true, {D::file, "/tmp/report.prn", {}}},
+        {"a path is a file appended to", "/home/installer/report.prn", true, {D::file, "/home/installer/report.prn", {}}},
         {"a device path", "/dev/usb/lp0", true, {D::file, "/dev/usb/lp0", {}}},
         {"a spooler split on blanks", "|lp -d office  -o raw", true, {D::spooler, "", {"lp", "-d", "office", "-o", "raw"}}},
         {"shell syntax is only words to the program", "|cat > x; rm -rf y", true,
