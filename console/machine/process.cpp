@@ -114,6 +114,17 @@ void close_all_but(const int* keep, std::size_t count) {
     report_and_exit(report_fd, errno);
 }
 
+void keep_children_to_be_waited_for() {
+    struct sigaction current {};
+    sigaction(SIGCHLD, nullptr, &current);
+    const bool handled = (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_IGN;
+    if (handled && (current.sa_flags & SA_NOCLDWAIT) == 0) return;
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGCHLD, &standard, nullptr);
+}
+
 void sleep_ms(int ms) {
     const timespec pause{ms / 1000, (ms % 1000) * 1'000'000L};
     nanosleep(&pause, nullptr);
@@ -122,6 +133,7 @@ void sleep_ms(int ms) {
 }  // namespace
 
 StartedProcess start_process(const ProcessStart& start) {
+    keep_children_to_be_waited_for();
     Prepared p{start, pointers_to(start.arguments), {}, {}, -1};
     if (start.environment) p.envp = pointers_to(*start.environment);
     if (start.descriptors.size() > 64) return {-1, EMFILE};
@@ -174,13 +186,14 @@ ProcessEnd ProcessEnd::from_wait_status(int status) {
 }
 
 std::string ProcessEnd::text() const {
+    if (unknown) return "ended with its status unknown";
     return (by_signal ? "ended by signal " : "ended with status ") + std::to_string(code);
 }
 
 ProcessEnd wait_for_process(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return {};
+        if (errno != EINTR) return ProcessEnd::not_known();
     }
     return ProcessEnd::from_wait_status(status);
 }
@@ -191,7 +204,7 @@ std::optional<ProcessEnd> wait_for_process(pid_t pid, int limit_ms) {
         int status = 0;
         const pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended == pid) return ProcessEnd::from_wait_status(status);
-        if (ended < 0 && errno != EINTR) return ProcessEnd{};
+        if (ended < 0 && errno != EINTR) return ProcessEnd::not_known();
         if (monotonic_nanoseconds() / 1'000'000 >= deadline) return std::nullopt;
         sleep_ms(pause);
     }

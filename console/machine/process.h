@@ -52,21 +52,26 @@ struct StartedProcess {
     bool started() const { return error == 0; }
 };
 
+// Starting a process also makes sure this process is told how its children end: a SIGCHLD
+// ignored (as a parent may hand it down across exec) would have the kernel reap them
+// unseen, and a failed child would read as a good one.
 StartedProcess start_process(const ProcessStart& start);
 
-// How a process ended: its exit status, or the signal that ended it.
+// How a process ended: its exit status, or the signal that ended it, or that nobody can
+// tell any more (it was waited for elsewhere), which never counts as success.
 struct ProcessEnd {
     bool by_signal = false;
     int code = 0;  // the exit status, or the signal's number
+    bool unknown = false;
 
     static ProcessEnd from_wait_status(int status);
-    bool succeeded() const { return !by_signal && code == 0; }
-    // "ended with status 3", "ended by signal 9".
+    static ProcessEnd not_known() { return {false, 0, true}; }
+    bool succeeded() const { return !unknown && !by_signal && code == 0; }
+    // "ended with status 3", "ended by signal 9", "ended with its status unknown".
     std::string text() const;
 };
 
-// Waits for the child to end. A child that is no longer this process's to wait for (it
-// was waited for elsewhere) reads as having ended with status 0.
+// Waits for the child to end.
 ProcessEnd wait_for_process(pid_t pid);
 // The same waiting at most `limit_ms`: nothing when it still runs then.
 std::optional<ProcessEnd> wait_for_process(pid_t pid, int limit_ms);

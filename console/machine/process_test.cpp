@@ -216,6 +216,34 @@ TEST(Process, HowTheChildEndedIsReadBack) {
     }
 }
 
+// A child reaped elsewhere, or by the kernel where SIGCHLD was ignored, never reads as one
+// that succeeded; starting a process makes the kernel keep its children to be waited for.
+TEST(Process, AnEndThatCannotBeReadIsNoSuccess) {
+    const StartedProcess reaped = start_process(shell_running("exit 0"));
+    ASSERT_TRUE(reaped.started());
+    ASSERT_EQ(waitpid(reaped.pid, nullptr, 0), reaped.pid);
+    EXPECT_TRUE(wait_for_process(reaped.pid).unknown);
+    EXPECT_FALSE(wait_for_process(reaped.pid).succeeded());
+    const std::optional<ProcessEnd> timed = wait_for_process(reaped.pid, 50);
+    ASSERT_TRUE(timed);
+    EXPECT_FALSE(timed->succeeded());
+    EXPECT_EQ(timed->text(), "ended with its status unknown");
+
+    for (const int flags : {0, SA_NOCLDWAIT}) {
+        struct sigaction ignore {};
+        ignore.sa_handler = flags == 0 ? SIG_IGN : SIG_DFL;
+        ignore.sa_flags = flags;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGCHLD, &ignore, nullptr);
+        const StartedProcess child = start_process(shell_running("exit 3"));
+        ASSERT_TRUE(child.started());
+        const ProcessEnd ended = wait_for_process(child.pid);
+        EXPECT_FALSE(ended.unknown) << "flags " << flags;
+        EXPECT_EQ(ended.code, 3) << "flags " << flags;
+    }
+    std::signal(SIGCHLD, SIG_DFL);
+}
+
 TEST(Process, AWaitWithALimitLeavesARunningChildRunning) {
     const StartedProcess child = start_process(sleeping());
     ASSERT_TRUE(child.started());

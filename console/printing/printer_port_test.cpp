@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,25 @@ TEST_F(PrinterPortTest, FaultsAreTheStatusesTheyStandForAndTheJobIsKeptWhole) {
         EXPECT_EQ(fs::status(files[0]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
             << c.why;
     }
+}
+
+// A program may be started with SIGCHLD ignored (a parent can hand that down across exec),
+// which has the kernel reap children unseen: a spooler's failure must still be seen.
+TEST_F(PrinterPortTest, ASpoolerThatFailsIsSeenWhereChildSignalsWereIgnored) {
+    const std::string fails = path("fails");
+    std::ofstream(fails) << "#!/bin/sh\ncat >/dev/null\nexit 4\n";
+    fs::permissions(fails, fs::perms::owner_all);
+    std::signal(SIGCHLD, SIG_IGN);
+    {
+        PrinterPort port({D::spooler, "", {fails}});
+        port.send("REPORT\r\n");
+        port.close();
+        EXPECT_NE(port.reason().find("ended with status 4"), std::string::npos) << port.reason();
+    }
+    std::signal(SIGCHLD, SIG_DFL);
+    const auto files = kept();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(contents(files[0]), "REPORT\r\n");
 }
 
 TEST_F(PrinterPortTest, ASpoolerThatDiesIsADeviceErrorAndItsJobIsKept) {
