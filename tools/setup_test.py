@@ -11,8 +11,9 @@
   made, or that moved with its checkout (or alone) is configured afresh; a sound one keeps
   its cache. Real CMake on a small project of its own;
 - ./zenola's start: the first start configures the programs without the tests and builds;
-  a start with nothing changed builds nothing; a changed source, a file that came, a program
-  that went or a failed build ask for a build again. A copy of ./zenola over a small project;
+  a start with nothing changed builds nothing; a changed source, a file two folders deep
+  saved in place, a file that came, a program that went or a failed build ask for a build
+  again, a file deep in a test folder does not. A copy of ./zenola over a small project;
 - a long double that is not the x87 format stops the real tree's configure with one line.
 
 Usage: setup_test.py --root SOURCE_TREE
@@ -280,7 +281,8 @@ def test_zenola_start(root):
         write(os.path.join(tree, "CMakeLists.txt"), SUITE_PROJECT)
         write(os.path.join(tree, "src", "make.sh"), MAKE_PROGRAM)
         write(os.path.join(tree, "src", "source.txt"), "one\n")
-        os.makedirs(os.path.join(tree, "src", "deep", "data"))
+        write(os.path.join(tree, "src", "part", "piece.txt"), "one\n")
+        os.makedirs(os.path.join(tree, "src", "deep", "test", "data"))
         build = os.path.join(tree, "build")
         stamp = os.path.join(build, "zenola-suite.stamp")
         built = os.path.join(build, "built")
@@ -310,8 +312,10 @@ def test_zenola_start(root):
         builds_again("a program that went asks for a build",
                      lambda: os.remove(os.path.join(build, "programs", "OPALE.EXE")))
         check(os.path.exists(os.path.join(build, "programs", "OPALE.EXE")), "the program that went is built again")
+        builds_again("a file two folders deep saved in place asks for a build",
+                     lambda: write(os.path.join(tree, "src", "part", "piece.txt"), "2\n"))
         builds_again("a file deep in a test folder asks for no build",
-                     lambda: write(os.path.join(tree, "src", "deep", "data", "case"), ""), False)
+                     lambda: write(os.path.join(tree, "src", "deep", "test", "data", "case"), ""), False)
 
         write(os.path.join(tree, "broken"), "")
         write(os.path.join(tree, "src", "source.txt"), "3\n")
