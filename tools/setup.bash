@@ -319,11 +319,14 @@ setup_build_quietly() {
 }
 
 # setup_web_scripts
-#   Fetches the browser page's scripts and its tests' driver where they are missing (npm ci,
-#   pinned by web/package-lock.json). Returns 1, after npm's reason, when npm cannot.
+#   Fetches the browser page's scripts and its tests' driver where they are missing or were
+#   fetched for an older web/package-lock.json than the tree's (npm ci, pinned by that lock
+#   file; npm keeps the one it fetched for as node_modules/.package-lock.json). Returns 1,
+#   after npm's reason, when npm cannot.
 setup_web_scripts() {
-  [ -d "$setup_root/web/node_modules/@xterm/xterm" ] && [ -d "$setup_root/web/node_modules/playwright-core" ] &&
-    return 0
+  local modules=$setup_root/web/node_modules
+  [ -d "$modules/@xterm/xterm" ] && [ -d "$modules/playwright-core" ] && [ -f "$modules/.package-lock.json" ] &&
+    [ ! "$setup_root/web/package-lock.json" -nt "$modules/.package-lock.json" ] && return 0
   setup_tell_foreign_files "$setup_root/web/node_modules" || return 1
   echo "$setup_name: fetching the page's scripts (npm ci in web/)" >&2
   if ! (cd "$setup_root/web" && npm ci --no-audit --no-fund >&2); then

@@ -10,6 +10,8 @@
 - build folders: a new one is configured; one whose configure failed, that another generator
   made, or that moved with its checkout (or alone) is configured afresh; a sound one keeps
   its cache. Real CMake on a small project of its own;
+- the page's scripts: npm ci runs where they are missing or were fetched for an older lock
+  file than the tree's, not where they were fetched for it. npm is a stand-in on the PATH;
 - ./zenola's start: the first start configures the programs without the tests and builds;
   a start with nothing changed builds nothing; a changed source, a file two folders deep
   saved in place, a file that came, a program that went or a failed build ask for a build
@@ -235,6 +237,52 @@ def test_build_folders(tools):
         shutil.rmtree(work, ignore_errors=True)
 
 
+# --- the page's scripts ---------------------------------------------------------------------
+
+# npm ci as npm does it: the lock file it fetched for is kept in node_modules.
+NPM = r"""#!/bin/bash
+echo "npm $*" >>"$SHIMS/calls"
+mkdir -p node_modules/@xterm/xterm node_modules/playwright-core
+cp package-lock.json node_modules/.package-lock.json
+"""
+
+
+def test_web_scripts(tools):
+    # (what, how node_modules was left, whether npm ci runs)
+    cases = [
+        ("scripts fetched for the tree's lock file are kept", "fetched", False),
+        ("scripts fetched for an older lock file are fetched again", "older", True),
+        ("scripts with no record of their lock file are fetched again", "unrecorded", True),
+        ("missing scripts are fetched", "missing", True),
+    ]
+    for what, left, fetches in cases:
+        work = tempfile.mkdtemp(prefix="zenola-setup-web-")
+        try:
+            shims = os.path.join(work, "shims")
+            write(os.path.join(shims, "npm"), NPM, 0o755)
+            web = os.path.join(work, "tree", "web")
+            modules = os.path.join(web, "node_modules")
+            write(os.path.join(web, "package-lock.json"), "{}\n")
+            if left != "missing":
+                os.makedirs(os.path.join(modules, "@xterm", "xterm"))
+                os.makedirs(os.path.join(modules, "playwright-core"))
+            if left in ("fetched", "older"):
+                write(os.path.join(modules, ".package-lock.json"), "{}\n")
+                lock_time = os.stat(os.path.join(modules, ".package-lock.json")).st_mtime_ns
+                lock_time += -10**9 if left == "fetched" else 10**9
+                os.utime(os.path.join(web, "package-lock.json"), ns=(lock_time, lock_time))
+            env = dict(os.environ, PATH=shims + ":" + os.environ["PATH"], SHIMS=shims)
+            script = ". '%s/setup.bash'; setup_root='%s'; setup_name=zenola; setup_web_scripts" % (
+                tools, os.path.join(work, "tree"))
+            done = subprocess.run(["bash", "-c", script], env=env, capture_output=True, text=True,
+                                  stdin=subprocess.DEVNULL)
+            calls = read(os.path.join(shims, "calls"))
+            check(done.returncode == 0 and (calls == "npm ci --no-audit --no-fund\n" if fetches else calls == ""),
+                  what, "status %d, %s%s" % (done.returncode, calls, done.stderr))
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+
 # --- ./zenola's start -----------------------------------------------------------------------
 
 # The suite's programs as shell scripts that say their name; the build counts its runs.
@@ -352,6 +400,7 @@ def main():
     tools = os.path.join(root, "tools")
     test_packages(tools)
     test_build_folders(tools)
+    test_web_scripts(tools)
     test_zenola_start(root)
     test_long_double(root)
     return checks.outcome("ok")
