@@ -54,8 +54,9 @@ else
   echo "FAIL the installed 'zenola angles': status $status, printed: ${got:0:300}"
   failed=$((failed + 1))
 fi
-# The browser front end, where the build has it: the installed command serves the page.
-if [ -x "$work/prefix/libexec/zenola/web/zenola-web" ]; then
+# The browser front end, where the build has it: the installed command serves the page. The
+# build decides, so a server the install left out fails here.
+if [ -x "$build/web/zenola-web" ]; then
   (cd "$work/elsewhere" && exec "$work/prefix/bin/zenola" --web >"$work/web.out" 2>&1) &
   server=$!
   for _ in $(seq 50); do [ -s "$work/web.out" ] && break; sleep 0.1; done
