@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Reads the JUnit file of a ctest run and names every test that did not run, each with the
 one line that says why: a test that cannot run here skips by exit status 77 after printing
-"skipped: REASON". A skip fails the run, for a test that did not run checked nothing; with
-ZENOLA_ALLOW_SKIPS=1 the skips are still named, and the last line says how many there were.
+"skipped: REASON"; a test the build marks DISABLED does not run either. A skip fails the
+run, for a test that did not run checked nothing; with ZENOLA_ALLOW_SKIPS=1 the skips are
+still named, and the last line says how many there were.
 
 Usage: skipped_tests.py JUNIT_FILE
 Exit status 0 when no test was skipped or skips are allowed, 1 otherwise, 2 when the file
@@ -35,7 +36,7 @@ def main():
         print("run-tests: no test results to read (%s)" % error, file=sys.stderr)
         return 2
     skipped = [(case.get("name"), reason_of(case.findtext("system-out")))
-               for case in cases if case.find("skipped") is not None]
+               for case in cases if case.find("skipped") is not None or case.get("status") == "disabled"]
     allowed = os.environ.get("ZENOLA_ALLOW_SKIPS") == "1"
     if skipped:
         print("\nThese tests did not run, so they checked nothing:")
