@@ -7,7 +7,9 @@ namespace zenola::satellite {
 Single degrees_per_radian_of_written_pi() { return store(Extended(180) / Extended(written_pi)); }
 
 Single add_minutes(Single combined, Single minutes) {
-    if (std::signbit(combined)) return store(Extended(combined) - Extended(minutes) / 60);
+    // The size of the minutes: minus zero minutes on minus zero degrees would give +0 and
+    // turn the site's hemisphere round for the seconds that follow.
+    if (std::signbit(combined)) return store(Extended(combined) - std::fabs(Extended(minutes)) / 60);
     return store(Extended(minutes) / 60 + Extended(combined));
 }
 

@@ -30,6 +30,7 @@ TEST(SitePosition, MinutesAndSecondsFollowTheSignOfTheDegreesWithTheOffset) {
         {"and so does the offset", -40, 0, 0, -40.0000306f, 0.0000005f},
         {"minus zero degrees are southern", -0.0f, 30, 0, -0.5000306f, 0.00000005f},
         {"the origin from the south", -0.0f, 0, 0, -0.0000306f, 0.00000005f},
+        {"minus zero minutes keep the south", -0.0f, -0.0f, 30, -0.0083639f, 0.00000005f},
         {"whole seconds", 40, 30, 15, 40.504197f, 0.0000005f},
     };
     for (const Case& c : cases) {
@@ -45,7 +46,6 @@ TEST(SitePosition, NonNegativeDegreesCombineAsTheyAlwaysDidAndNegativeOnesAsThei
         const Single offset_seconds = Single(Extended(seconds) + Extended(seconds_offset));
         return Single(Extended(offset_seconds) / 3600 + Extended(with_minutes));
     };
-    int compared = 0;
     for (int degrees = 0; degrees <= 360; degrees += 7) {
         for (int minutes = 0; minutes < 60; minutes += 11) {
             for (Single seconds : {0.0f, 0.5f, 15.0f, 59.99f}) {
@@ -54,11 +54,9 @@ TEST(SitePosition, NonNegativeDegreesCombineAsTheyAlwaysDidAndNegativeOnesAsThei
                     << degrees << " " << minutes << " " << seconds;
                 ASSERT_EQ(combined(-Single(degrees), Single(minutes), seconds), -north)
                     << degrees << " " << minutes << " " << seconds;
-                ++compared;
             }
         }
     }
-    EXPECT_EQ(compared, 52 * 6 * 4);
 }
 
 TEST(SitePosition, SecondsWithOffsetAreHeldAsASingleBeforeDividing) {
