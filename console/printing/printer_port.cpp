@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -161,17 +162,24 @@ void PrinterPort::hand_on() {
     const std::string_view piece = held_.bytes();
     if (piece.empty()) return;
     if (!reads_back_) keep_ahead(piece);
-    std::size_t taken = 0;
-    if (fault_ == PrinterStatus::ready) {
-        fault_ = deliver(piece, taken);
-        delivered_ += taken;
-    }
+    piece_taken_ = 0;
+    if (fault_ == PrinterStatus::ready) fault_ = deliver(piece, piece_taken_);
     if (reads_back_ && fault_ != PrinterStatus::ready) {
+        // A signal writes nothing more to a destination that failed: the count may move first.
+        const std::size_t taken = piece_taken_;
+        delivered_ += taken;
+        piece_taken_ = 0;
         keep_from_destination();
         keep_ahead(piece.substr(taken));
     }
-    held_at_ += piece.size();
+    // The piece leaves held_ before the offsets pass it, so that a signal in between finds
+    // nothing held rather than a piece it would keep, or write, a second time.
     held_.clear();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    held_at_ += piece.size();
+    delivered_ += piece_taken_;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    piece_taken_ = 0;
 }
 
 void PrinterPort::keep_ahead(std::string_view bytes) {
@@ -278,10 +286,13 @@ void PrinterPort::end_on_signal() {
     closed_ = true;
     const std::string_view held = held_.bytes();
     if (!reads_back_) job_.append_from_signal(held, held_at_);
+    // What the destination took counts the bytes of the piece being handed on as it takes them.
+    const std::uint64_t taken_so_far = delivered_ + piece_taken_;
     if (destination_.kind == PrinterDestination::file && fault_ == PrinterStatus::ready && fd_ >= 0 &&
-        delivered_ >= held_at_) {
+        taken_so_far >= held_at_) {
+        const std::size_t from = static_cast<std::size_t>(std::min<std::uint64_t>(taken_so_far - held_at_, held.size()));
         std::size_t taken = 0;
-        if (write_within(fd_, held.substr(delivered_ - held_at_), rest_on_signal_limit_ms, taken) == 0) {
+        if (write_within(fd_, held.substr(from), rest_on_signal_limit_ms, taken) == 0) {
             job_.discard();
             settle_pending_notice(false);
             return;

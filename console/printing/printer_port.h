@@ -101,6 +101,7 @@ private:
     HeldBytes held_;              // printed, not yet in the job's file nor handed on
     std::uint64_t held_at_ = 0;   // the offset in the job of held_'s first byte
     std::uint64_t delivered_ = 0; // bytes [0, delivered_) of the job taken by the destination
+    std::size_t piece_taken_ = 0; // and of the piece being handed on, counted as each write takes them
     std::time_t began_ = 0;       // when the job began, which names its file
     bool reads_back_ = false;     // a regular file: what it took is read back should the job be kept
     std::uint64_t job_start_ = 0; // where the job begins in that file
