@@ -135,8 +135,8 @@ bool Spooler::finish(int limit_ms) {
     }
     pid_ = 0;
     running_group = 0;
-    if (left > 0 && reason_.empty()) {
-        reason_ = name_ + " " + end->text() + " with " + std::to_string(left) + " bytes of the job unread";
+    if (left > 0) {
+        if (reason_.empty()) reason_ = name_ + " " + end->text() + " with " + std::to_string(left) + " bytes of the job unread";
         return false;
     }
     if (end->succeeded()) return true;
