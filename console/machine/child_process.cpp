@@ -1,11 +1,9 @@
 #include "console/machine/child_process.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 
 #include "console/machine/process.h"
 #include "console/machine/program_mark.h"
@@ -19,17 +17,12 @@ volatile sig_atomic_t running_child = 0;
 // How long a program ending by a signal gives its child to end the same way before it is
 // killed outright. The programs of a session run at most a few deep, so everything below
 // a program killed from outside has gone well within a second.
-constexpr long child_grace_ms = 300;
+constexpr int child_grace_ms = 300;
 
 // The signal every child gets when the program that started it dies, however it dies: as
 // when the terminal goes away, it ends the child, and a program of the suite puts the
 // terminal back on its way out.
 constexpr int parent_death_signal = SIGHUP;
-
-void pause_ms(long ms) {
-    const timespec pause{0, ms * 1'000'000};
-    nanosleep(&pause, nullptr);
-}
 
 }  // namespace
 
@@ -40,17 +33,10 @@ void end_child_after_signal(int signal_number) {
     if (signal_number == SIGINT || signal_number == SIGQUIT) return;
     const int saved = errno;
     kill(child, signal_number);
-    int status = 0;
-    long waited = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (waited >= child_grace_ms) {
-            kill(child, SIGKILL);
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            break;
-        }
-        pause_ms(10);
-        waited += 10;
+    // Both waits are async-signal-safe: waitpid, clock_gettime and nanosleep.
+    if (!wait_for_process(child, child_grace_ms)) {
+        kill(child, SIGKILL);
+        wait_for_process(child);
     }
     running_child = 0;
     errno = saved;
