@@ -117,12 +117,12 @@ void close_all_but(const int* keep, std::size_t count) {
 void keep_children_to_be_waited_for() {
     struct sigaction current {};
     sigaction(SIGCHLD, nullptr, &current);
-    const bool handled = (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_IGN;
-    if (handled && (current.sa_flags & SA_NOCLDWAIT) == 0) return;
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    sigaction(SIGCHLD, &standard, nullptr);
+    const bool ignored = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+    if (!ignored && (current.sa_flags & SA_NOCLDWAIT) == 0) return;
+    // A handler of the parent's stays; only what lets children vanish unwaited goes.
+    current.sa_flags &= ~SA_NOCLDWAIT;
+    if (ignored) current.sa_handler = SIG_DFL;
+    sigaction(SIGCHLD, &current, nullptr);
 }
 
 void sleep_ms(int ms) {
