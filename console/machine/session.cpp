@@ -207,7 +207,10 @@ void create_machine() {
     remove_stale_session_folders(base);
     session_owner_pid = getpid();
     std::string folder = session_folder_template(base, session_owner_pid);
-    if (mkdtemp(folder.data()) == nullptr) refuse_to_start(1, "cannot make a folder for the session in " + shown_setting(base));
+    if (mkdtemp(folder.data()) == nullptr) {
+        const int error = errno;
+        refuse_to_start(1, "cannot make a folder for the session in " + shown_setting(base) + ": " + std::strerror(error));
+    }
     const std::string path = folder + "/machine";
     std::snprintf(machine_folder, sizeof machine_folder, "%s", folder.c_str());
     std::snprintf(machine_path, sizeof machine_path, "%s", path.c_str());
@@ -215,7 +218,10 @@ void create_machine() {
     ends_session = 1;
 
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) refuse_to_start(1, "cannot create the session's machine file " + shown_setting(path));
+    if (fd < 0) {
+        const int error = errno;
+        refuse_to_start(1, "cannot create the session's machine file " + shown_setting(path) + ": " + std::strerror(error));
+    }
     // Every block of the file is reserved now: a full disk found later, when a page of
     // the mapping is first written, would end the program with SIGBUS, without a word.
     const int reserved = posix_fallocate(fd, 0, sizeof(Machine));
