@@ -272,12 +272,15 @@ void PrinterPort::close() {
     hand_on();
     const bool printed = finish() && fault_ == PrinterStatus::ready;
     closed_ = true;
+    // A job printed is no longer named before its file goes: a kill in between leaves a
+    // stray file rather than a line naming one that is not there.
     if (printed) {
+        settle_pending_notice(false);
         job_.discard();
-    } else {
-        if (reads_back_) keep_from_destination();
-        tell_after_session(kept_line(reason_.empty() ? std::string("the printer failed") : reason_));
+        return;
     }
+    if (reads_back_) keep_from_destination();
+    tell_after_session(kept_line(reason_.empty() ? std::string("the printer failed") : reason_));
     settle_pending_notice(false);
 }
 
@@ -293,8 +296,8 @@ void PrinterPort::end_on_signal() {
         const std::size_t from = static_cast<std::size_t>(std::min<std::uint64_t>(taken_so_far - held_at_, held.size()));
         std::size_t taken = 0;
         if (write_within(fd_, held.substr(from), rest_on_signal_limit_ms, taken) == 0) {
-            job_.discard();
             settle_pending_notice(false);
+            job_.discard();
             return;
         }
     }
