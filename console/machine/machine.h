@@ -104,6 +104,7 @@ inline constexpr std::size_t notices_capacity = 16 * 1024;
 struct Notices {
     std::uint32_t length = 0;  // bytes of `text` in use
     std::uint8_t told = 0;     // 1 once they were written out: later lines go straight out
+    std::uint32_t dropped = 0; // lines of a terminal run that did not fit, counted at the end
     char text[notices_capacity];
 };
 

@@ -5,25 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/machine/output_file.h"
+
 namespace zenola::pc::notices {
 namespace {
-
-void write_to_standard_error(const char* text, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(STDERR_FILENO, text, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
-// Appends the line, its line end included, or tells it at once when the lines are out.
-void store_or_tell(Machine& m, const char* line, std::size_t length) {
-    if (store(m, line, length)) return;
-    write_to_standard_error(line, length);
-    write_to_standard_error("\n", 1);
-}
 
 std::size_t line_length(const PendingNotice& pending) {
     const void* end = std::memchr(pending.line, '\0', sizeof pending.line);
@@ -32,7 +17,7 @@ std::size_t line_length(const PendingNotice& pending) {
 
 void tell_pending(Machine& m, PendingNotice& pending) {
     if (__atomic_load_n(&pending.pid, __ATOMIC_ACQUIRE) == 0) return;
-    store_or_tell(m, pending.line, line_length(pending));
+    tell(m, pending.line, line_length(pending));
     __atomic_store_n(&pending.pid, 0, __ATOMIC_RELEASE);
 }
 
@@ -53,6 +38,26 @@ bool store(Machine& m, const char* line, std::size_t length) {
     return true;
 }
 
+void tell_now(const char* line, std::size_t length) {
+    char text[8192];
+    if (length > sizeof text - 1) length = sizeof text - 1;
+    std::memcpy(text, line, length);
+    text[length++] = '\n';
+    write_whole(STDERR_FILENO, std::string_view(text, length));
+}
+
+void tell(Machine& m, const char* line, std::size_t length) {
+    if (store(m, line, length)) return;
+    // Out of room: a terminal run's screen is no place for the line, so it is counted
+    // instead, and the session's end says how many did not fit. Once the lines were
+    // written out, or in a scripted run, it is told at once.
+    if (__atomic_load_n(&m.notices.told, __ATOMIC_ACQUIRE) == 0 && m.scripted == 0) {
+        __atomic_add_fetch(&m.notices.dropped, 1, __ATOMIC_ACQ_REL);
+        return;
+    }
+    tell_now(line, length);
+}
+
 void repeat(Machine& m) {
     for (int depth = 1; depth <= nesting_limit; ++depth) {
         PendingNotice& pending = m.pending_notices[depth - 1];
@@ -62,7 +67,18 @@ void repeat(Machine& m) {
     Notices& n = m.notices;
     if (__atomic_exchange_n(&n.told, 1, __ATOMIC_ACQ_REL) != 0) return;
     const std::uint32_t length = __atomic_load_n(&n.length, __ATOMIC_ACQUIRE);
-    write_to_standard_error(n.text, length < sizeof n.text ? length : sizeof n.text);
+    write_whole(STDERR_FILENO, std::string_view(n.text, length < sizeof n.text ? length : sizeof n.text));
+    const std::uint32_t dropped = __atomic_load_n(&n.dropped, __ATOMIC_ACQUIRE);
+    if (dropped != 0) {
+        // "N more lines did not fit", made without allocating.
+        const char* rest = dropped == 1 ? " more line did not fit" : " more lines did not fit";
+        char line[64];
+        std::size_t at = 16;
+        for (std::uint32_t left = dropped; left != 0; left /= 10) line[--at] = static_cast<char>('0' + left % 10);
+        std::size_t end = 16;
+        for (; *rest != '\0'; ++rest) line[end++] = *rest;
+        tell_now(line + at, end - at);
+    }
 }
 
 bool repeated(const Machine& m) { return __atomic_load_n(&m.notices.told, __ATOMIC_ACQUIRE) != 0; }

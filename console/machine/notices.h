@@ -1,8 +1,9 @@
 // The lines told for after the session (a report kept instead of printed, a fatal error
 // report), held in the session's machine until the program that ends the session writes
 // them on standard error, after it gave the terminal back. The machine's blocks are
-// reserved when the session starts, so no full disk can drop a line; one that does not fit
-// goes straight to standard error. Every function here is async-signal-safe.
+// reserved when the session starts, so no full disk can drop a line; lines that do not fit
+// are counted, and the session's end says how many (a scripted run, with no screen to
+// spoil, tells them at once). Every function here is async-signal-safe.
 //
 // A program may also leave a pending line: told at the session's end (or as soon as its
 // parent sees it gone) should the program die without settling it, by SIGKILL, which no
@@ -18,6 +19,13 @@ namespace zenola::pc::notices {
 // Adds a line (without its line end). False when it is not kept: the machine has no room
 // for it, or the session's lines were written out already.
 bool store(Machine& m, const char* line, std::size_t length);
+
+// Stores the line, or tells it at once when it is too late to store it (or when it does
+// not fit in a scripted run); one that does not fit in a terminal run is counted.
+void tell(Machine& m, const char* line, std::size_t length);
+// Writes the line and its line end on standard error now, in one write, so that the lines
+// of different programs never mix (past 8 KiB a line is cut).
+void tell_now(const char* line, std::size_t length);
 
 // Writes out every line stored and every pending line of a program that has gone, once.
 void repeat(Machine& m);

@@ -53,6 +53,30 @@ TEST(Notices, ALineWithNoRoomLeftIsNotKeptSoItsCallerTellsIt) {
     EXPECT_TRUE(notices::store(*m, "short", 5)) << "a shorter line still fits in what is left";
 }
 
+// In a terminal run the screen is no place for a line that does not fit: the session's end
+// says how many there were. A scripted run, or one whose lines were written out, tells it.
+TEST(Notices, LinesThatDoNotFitAreCountedAtTheEndOfATerminalRun) {
+    auto m = std::make_unique<Machine>();
+    const std::string line(1000, 'x');
+    while (notices::store(*m, line.data(), line.size())) {
+    }
+    EXPECT_EQ(standard_error_of([&] {
+                  notices::tell(*m, line.data(), line.size());
+                  notices::tell(*m, line.data(), line.size());
+              }),
+              "") << "nothing on the screen during the run";
+    const std::string told = standard_error_of([&] { notices::repeat(*m); });
+    EXPECT_EQ(told.substr(told.size() - std::strlen("x\n2 more lines did not fit\n")), "x\n2 more lines did not fit\n");
+    EXPECT_EQ(standard_error_of([&] { notices::tell(*m, "late", 4); }), "late\n") << "told at once after the end";
+
+    auto scripted = std::make_unique<Machine>();
+    scripted->scripted = 1;
+    while (notices::store(*scripted, line.data(), line.size())) {
+    }
+    EXPECT_EQ(standard_error_of([&] { notices::tell(*scripted, line.data(), line.size()); }), line + "\n");
+    EXPECT_EQ(standard_error_of([&] { notices::repeat(*scripted); }).find("did not fit"), std::string::npos);
+}
+
 // A program that ends without a word (as one killed outright does) leaves its pending
 // line, which its parent tells; one it settled is never told.
 TEST(Notices, APendingLineIsToldOnlyWhenItsProgramEndedWithoutSettlingIt) {

@@ -317,19 +317,12 @@ void at_fatal_signal(void (*action)()) {
 }
 
 void tell_after_session_from_signal(const char* line) {
-    // With no session to hold it, or when the session has written out its lines already
-    // (its first program has ended), or no room is left for it, the line is told at once,
-    // in one write so that lines told by different programs never mix.
-    std::size_t length = std::strlen(line);
-    if (shared_machine != nullptr && notices::store(*shared_machine, line, length)) return;
-    char text[8192];
-    if (length > sizeof text - 1) length = sizeof text - 1;
-    std::memcpy(text, line, length);
-    text[length++] = '\n';
-    for (std::size_t done = 0; done < length;) {
-        const ssize_t n = write(STDERR_FILENO, text + done, length - done);
-        if (n <= 0 && errno != EINTR) break;
-        if (n > 0) done += static_cast<std::size_t>(n);
+    // With no session to hold it the line is told at once.
+    const std::size_t length = std::strlen(line);
+    if (shared_machine != nullptr) {
+        notices::tell(*shared_machine, line, length);
+    } else {
+        notices::tell_now(line, length);
     }
 }
 
