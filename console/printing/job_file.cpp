@@ -5,28 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/machine/output_file.h"
 #include "console/printing/unprinted_jobs.h"
 
 namespace zenola::pc {
-namespace {
-
-// Writes everything or fails with errno set (a short write on a full disk is ENOSPC).
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-}  // namespace
-
 JobFile::~JobFile() {
     if (fd_ >= 0) close(fd_);
 }
@@ -45,7 +27,7 @@ bool JobFile::create(std::time_t when) {
 
 bool JobFile::append(std::string_view bytes) {
     if (fd_ < 0 || !whole_) return false;
-    if (write_all(fd_, bytes)) {
+    if (write_whole(fd_, bytes)) {
         size_ += bytes.size();
         return true;
     }
@@ -64,7 +46,7 @@ void JobFile::append_from_signal(std::string_view held, std::uint64_t held_at) {
     const off_t end = lseek(fd_, 0, SEEK_END);
     if (end < 0 || static_cast<std::uint64_t>(end) < held_at) return;
     const std::uint64_t in_file = static_cast<std::uint64_t>(end) - held_at;
-    if (in_file < held.size()) write_all(fd_, held.substr(in_file));
+    if (in_file < held.size()) write_whole(fd_, held.substr(in_file));
 }
 
 void JobFile::lose(const std::string& why) {
