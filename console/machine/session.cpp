@@ -289,6 +289,7 @@ Machine& machine() { return *shared_machine; }
 const Settings& settings() { return process_settings; }
 const std::string& program_name() { return process_name; }
 bool owns_session() { return session_owner; }
+std::string session_folder() { return machine_folder; }
 
 std::optional<int> tone_channel_descriptor(std::string_view setting) {
     int fd = -1;

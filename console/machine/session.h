@@ -69,6 +69,9 @@ const SessionBackend& session_backend();
 Machine& machine();
 const Settings& settings();
 const std::string& program_name();
+// The private folder of this process's session, which holds its machine file ("" when
+// the process is in no session).
+std::string session_folder();
 bool owns_session();  // this process created the machine (the session's first program)
 
 // Ends the process: restores the terminal, removes the machine when this process owns

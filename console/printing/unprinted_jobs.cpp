@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/machine/session.h"
 #include "console/printing/job_file.h"
 
 namespace zenola::pc {
@@ -47,14 +48,11 @@ std::string file_name(std::time_t when, int attempt) {
     return result + ".prn";
 }
 
-// The folder that holds the session's folder: the machine file the session names is in
-// it, one level down.
+// The folder that holds the session's folder.
 std::string session_folder_parent() {
-    const std::string machine = environment("ZENOLA_MACHINE");
-    const std::size_t file = machine.rfind('/');
-    if (file == std::string::npos || file == 0) return "";
-    const std::size_t folder = machine.rfind('/', file - 1);
-    return folder == std::string::npos || folder == 0 ? "" : machine.substr(0, folder);
+    const std::string folder = session_folder();
+    const std::size_t name = folder.rfind('/');
+    return name == std::string::npos || name == 0 ? "" : folder.substr(0, name);
 }
 
 // A new file in `folder` whose name begins with `prefix`, or why not.
