@@ -18,6 +18,8 @@
 #include <set>
 #include <string>
 
+#include "console/testing/scratch_folder.h"
+
 namespace zenola::pc {
 namespace {
 
@@ -322,8 +324,8 @@ TEST(Process, AChildLeadsASessionOnTheTerminalItIsGiven) {
 }
 
 TEST(Process, AStartThatFailsGivesItsErrnoAndLeavesNoChild) {
-    const fs::path folder = fs::temp_directory_path() / ("process-test-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const ScratchFolder scratch("zenola-process");
+    const fs::path folder = scratch.path();
     const fs::path not_runnable = folder / "not-runnable";
     std::ofstream(not_runnable) << "#!/bin/sh\n";
     fs::permissions(not_runnable, fs::perms::owner_read | fs::perms::owner_write);
@@ -351,7 +353,6 @@ TEST(Process, AStartThatFailsGivesItsErrnoAndLeavesNoChild) {
         EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << c.path << ": the failed child was waited for";
         EXPECT_EQ(errno, ECHILD);
     }
-    fs::remove_all(folder);
 }
 
 TEST(Process, ProgramsAreFoundAsExecvpFindsThem) {
