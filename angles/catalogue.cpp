@@ -198,7 +198,7 @@ std::size_t shown_width(std::string_view text) {
 std::string longitude_text(double degrees_east, int decimals) {
     char digits[32];
     const double size = std::fabs(degrees_east);
-    const auto end = decimals < 0 ? std::to_chars(digits, digits + sizeof digits, size).ptr
+    const auto end = decimals < 0 ? std::to_chars(digits, digits + sizeof digits, size, std::chars_format::fixed).ptr
                                   : std::to_chars(digits, digits + sizeof digits, size, std::chars_format::fixed, decimals).ptr;
     std::string text(digits, end);
     if (text.find_first_not_of("0.") == std::string::npos) return text;  // 0 is neither east nor west

@@ -83,6 +83,7 @@ TEST(LongitudeText, IsWrittenWithItsLetter) {
     EXPECT_EQ(longitude_text(19.2), "19.2E");
     EXPECT_EQ(longitude_text(-97), "97W");
     EXPECT_EQ(longitude_text(0), "0");
+    EXPECT_EQ(longitude_text(0.0001), "0.0001E");  // never an exponent in a name
     EXPECT_EQ(longitude_text(-117.5, 1), "117.5W");
 }
 

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "satellite/geostationary_orbit.h"
+
 namespace zenola::angles {
 namespace {
 
@@ -14,7 +16,7 @@ using Vector = std::array<double, 3>;
 
 // The satellite tool's earth: its radius, and that radius over the orbit's.
 constexpr double sphere_radius = 6378000;
-constexpr double sphere_to_orbit_radius = 0.151256;
+constexpr double sphere_to_orbit_radius = satellite::earth_to_orbit_radius;
 
 constexpr double degrees(double radians) { return radians * 180 / std::numbers::pi; }
 constexpr double radians(double degrees) { return degrees * std::numbers::pi / 180; }

@@ -6,12 +6,10 @@
 #include <string>
 
 #include "console/numbers.h"
+#include "satellite/geostationary_orbit.h"
 #include "satellite/look_angle_variables.h"
 
 namespace zenola::satellite {
-
-// Earth's equatorial radius over the radius of the geostationary orbit (6378 / 42167 km).
-inline constexpr double earth_to_orbit_radius = 0.151256;
 
 // Reads site_latitude and site_longitude (radians), degrees_per_radian,
 // magnetic_declination and satellite_longitude; writes the intermediate values, the three

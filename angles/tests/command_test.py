@@ -314,7 +314,9 @@ def check_dispatch(root, build):
     check(done.returncode == 2 and done.stdout == b"" and
           done.stderr.decode().endswith(PREFIX + "latitude: \"95\" is beyond 90 degrees\n"),
           "./zenola angles hands on the command's refusal and status", done.stderr.decode()[-300:])
-    status, out, err = run([os.path.join(root, "zenola"), "angles", "--help"], [])
+    done = subprocess.run([os.path.join(root, "zenola"), "angles", "--help"], env=env, capture_output=True, text=True,
+                          timeout=600)
+    status, out, err = done.returncode, done.stdout, done.stderr
     check(status == 0 and out.startswith("usage: zenola angles LAT LON") and "clockwise for a person behind the dish" in out
           and max(len(line) for line in out.splitlines()) <= 80,
           "zenola angles --help: the usage, the skew's convention, within 80 columns", err)
