@@ -70,17 +70,26 @@ public:
         timeouts.keep_alive_pings = true;  // a page that is there answers pings, so only a gone one idles out
         socket_.set_option(timeouts);
         beast::get_lowest_layer(socket_).expires_never();
-        // The handshake is given the request as it came with whatever followed it, so that
-        // those bytes are read as the start of the WebSocket and not lost.
+        auto accepted = [self = shared_from_this()](const beast::error_code& error) {
+            self->handshake_.clear();
+            self->request_ = {};
+            if (error) return;
+            self->open();
+        };
+        if (early_.empty()) {
+            // What every browser sends: the parsed request alone, whatever its size (the
+            // stream's own read buffer is too small for a request with large cookies).
+            request_ = std::move(request);
+            socket_.async_accept(request_, std::move(accepted));
+            return;
+        }
+        // Bytes followed the request: the handshake is given the request as it came with
+        // them, so that they are read as the start of the WebSocket and not lost.
         std::ostringstream raw;
         raw << request;
         handshake_ = raw.str() + early_;
         early_.clear();
-        socket_.async_accept(asio::buffer(handshake_), [self = shared_from_this()](const beast::error_code& error) {
-            self->handshake_.clear();
-            if (error) return;
-            self->open();
-        });
+        socket_.async_accept(asio::buffer(handshake_), std::move(accepted));
     }
 
     void send(std::string frame, std::function<void()> sent) override {
@@ -208,7 +217,8 @@ private:
     beast::flat_buffer incoming_;
     std::deque<Outgoing> outbox_;
     std::string early_;
-    std::string handshake_;
+    Request request_;       // the upgrade request, while the handshake answers it
+    std::string handshake_;  // or the request with the bytes that followed it
     std::string requested_id_;
     std::shared_ptr<Session> session_;
     bool leaving_ = false;

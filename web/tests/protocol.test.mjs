@@ -72,6 +72,17 @@ test('bytes sent with the upgrade request start the WebSocket: a frame split acr
   session.socket.destroy();
 });
 
+test('an upgrade request with large cookies (other local apps set them) gets its session', async () => {
+  const server = await withServer();
+  const cookie = `Cookie: ${Array.from({ length: 30 }, (_, i) => `app${i}=${'x'.repeat(95)}`).join('; ')}\r\n`;
+  assert.ok(cookie.length > 3000);
+  const session = await openRawSession(server, { headers: cookie });
+  if (!session.events().some((e) => e.event === 'session')) {
+    await session.next((m) => m.type === 4 && JSON.parse(m.body.toString('utf8')).event === 'session');
+  }
+  session.socket.destroy();
+});
+
 test('keys in a session\'s first moment reach a raw terminal: no echo, no signal', async () => {
   const server = await withServer(['--sessions', '40']);
   // Each case in several sessions: before the launcher has set its terminal, a cooked one

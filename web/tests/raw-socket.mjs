@@ -14,16 +14,17 @@ export function clientFrame(type, payload = Buffer.alloc(0)) {
   return Buffer.concat([Buffer.from([0x82]), length, mask, masked]);
 }
 
-export function upgradeRequest(server, query = '') {
-  return `GET /session?k=${server.token}${query} HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\n` +
+export function upgradeRequest(server, query = '', headers = '') {
+  return `GET /session?k=${server.token}${query} HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\n${headers}` +
     `Origin: ${server.origin}\r\nConnection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n` +
     `Sec-WebSocket-Key: ${randomBytes(16).toString('base64')}\r\n\r\n`;
 }
 
-// Opens a session; `withRequest` is written in the same write as the upgrade request.
+// Opens a session; `withRequest` is written in the same write as the upgrade request, and
+// `headers` (whole lines) are added to the request.
 // Resolves once the 101 is in. Each whole message the server sends is given to the
 // listeners as {type, body, at} (`at`: performance.now() when its last byte came in).
-export function openRawSession(server, { query = '', withRequest = Buffer.alloc(0) } = {}) {
+export function openRawSession(server, { query = '', headers = '', withRequest = Buffer.alloc(0) } = {}) {
   return new Promise((resolve, reject) => {
     const socket = net.connect(server.port, '127.0.0.1');
     const session = {
@@ -46,7 +47,7 @@ export function openRawSession(server, { query = '', withRequest = Buffer.alloc(
     };
     let pending = Buffer.alloc(0);
     let upgraded = false;
-    socket.once('connect', () => socket.write(Buffer.concat([Buffer.from(upgradeRequest(server, query)), withRequest])));
+    socket.once('connect', () => socket.write(Buffer.concat([Buffer.from(upgradeRequest(server, query, headers)), withRequest])));
     socket.on('data', (data) => {
       const at = performance.now();
       pending = Buffer.concat([pending, data]);
@@ -75,7 +76,7 @@ export function openRawSession(server, { query = '', withRequest = Buffer.alloc(
         for (const l of [...session.listeners]) l(message);
       }
     });
-    socket.on('close', () => { session.closed = true; });
+    socket.on('close', () => { session.closed = true; if (!upgraded) reject(new Error('closed before the upgrade')); });
     socket.on('error', (e) => { if (!upgraded) reject(e); });
   });
 }
