@@ -423,9 +423,12 @@ void Server::accept() {
             take(std::move(socket));
             return accept();
         }
-        // Out of descriptors (or another passing failure): the connection waits in the
-        // queue; the oldest idle connection makes room, and accepting resumes a little
-        // later instead of failing again at once.
+        // A connection that failed before it was taken (reset meanwhile): the next one.
+        const bool out_of_descriptors = error == asio::error::no_descriptors ||
+                                        error == beast::error_code(ENFILE, boost::system::system_category());
+        if (!out_of_descriptors) return accept();
+        // Out of descriptors: the connection waits in the queue; the oldest idle connection
+        // makes room, and accepting resumes a little later instead of failing again at once.
         drop_oldest_idle();
         accept_pause_.expires_after(std::chrono::milliseconds(50));
         accept_pause_.async_wait([this](const beast::error_code& e) {
