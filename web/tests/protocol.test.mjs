@@ -86,21 +86,28 @@ test('an upgrade request with large cookies (other local apps set them) gets its
 test('keys in a session\'s first moment reach a raw terminal: no echo, no signal', async () => {
   const server = await withServer(['--sessions', '40']);
   // Each case in several sessions: before the launcher has set its terminal, a cooked one
-  // echoes at once and signals whenever the launcher is already its foreground.
-  const cases = [['Ctrl+\\ (quit)', '\x1c'], ['Ctrl+Z (stop)', '\x1a'], ['plain text (echo)', 'qxz']];
+  // echoes at once and signals whenever the launcher is already its foreground. Its echo of
+  // a control key is the caret form ("^Z"); of a C1 control (U+009B, bytes C2 9B) the lead
+  // byte as it is and the caret form of the second, which read as UTF-8 is "\ufffd^".
+  const cases = [
+    ['Ctrl+\\ (quit)', '\x1c', ['\x1c', '^\\']],
+    ['Ctrl+Z (stop)', '\x1a', ['\x1a', '^Z']],
+    ['U+009B (a C1 control)', '\u009b', ['\u009b', '\ufffd^']],
+    ['plain text (echo)', 'qxz', ['qxz']],
+  ];
   const sessions = [];
-  for (const [what, keys] of cases) {
+  for (const [what, keys, echoes] of cases) {
     for (let i = 0; i < 6; i++) {
       const session = await openRawSession(server);
       session.send(2, Buffer.from(keys));
-      sessions.push({ what, keys, session });
+      sessions.push({ what, echoes, session });
     }
   }
   await sleep(2500);
   const launchers = (await sessionProcesses(server)).filter((p) => p.name === 'ZENOLA.EXE');
-  for (const { what, keys, session } of sessions) {
+  for (const { what, echoes, session } of sessions) {
     assert.ok(!session.events().some((e) => e.event === 'ended'), `${what}: the session ended`);
-    assert.ok(!session.terminalText().includes(keys), `${what}: echoed`);
+    for (const echo of echoes) assert.ok(!session.terminalText().includes(echo), `${what}: echoed as ${JSON.stringify(echo)}`);
     session.socket.destroy();
   }
   assert.equal(launchers.length, sessions.length);
