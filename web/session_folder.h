@@ -20,7 +20,7 @@ public:
 
     const std::string& path() const { return path_; }
     std::string reports() const { return path_ + "/reports"; }
-    // Removes the folder and all in it (its undelivered reports are kept first).
+    // Removes the folder and all in it: the caller has kept or delivered its reports first.
     void remove();
     // Lets go of the folder as it is, for the next server's sweep (something in it could
     // not be kept).
