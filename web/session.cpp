@@ -132,6 +132,12 @@ void Session::spawn() {
     int tone_pipe[2];
     if (pipe2(tone_pipe, O_CLOEXEC) != 0) fail("cannot make the session's tone channel");
     tones_.assign(tone_pipe[0]);
+    // The programs' end of it is theirs alone: closed here once they have it, or when the
+    // session cannot be started.
+    struct ClosedAtEnd {
+        int fd;
+        ~ClosedAtEnd() { close(fd); }
+    } tone_writer{tone_pipe[1]};
     // The programs write tones without waiting: a tone the server is slow to take is lost,
     // never a reason for the suite to stop.
     fcntl(tone_pipe[1], F_SETFL, O_NONBLOCK);
@@ -165,7 +171,6 @@ void Session::spawn() {
     start.folder = folder;
     const zenola::pc::StartedProcess started = zenola::pc::start_process(start);
     close(slave);
-    close(tone_pipe[1]);
     if (!started.started()) {
         errno = started.error;
         fail("cannot start the session's launcher");
