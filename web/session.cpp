@@ -377,7 +377,7 @@ void Session::finish() {
     const bool all_safe = std::none_of(reports_.begin(), reports_.end(),
                                        [](const auto& r) { return !r.second.downloaded && r.second.kept.empty(); });
     if (all_safe) {
-        folder_->remove();
+        remove_in_time(io_, std::move(folder_));
     } else {
         folder_->abandon();
     }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <boost/asio/steady_timer.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include "console/printing/unprinted_jobs.h"
 
@@ -23,6 +25,8 @@ namespace fs = std::filesystem;
 constexpr const char* folder_prefix = "zenola-web-";
 constexpr const char* lock_name = "lock";
 constexpr const char* delivered_prefix = ".delivered-";
+constexpr int removal_tries = 100;
+constexpr auto removal_pause = std::chrono::milliseconds(10);
 
 [[noreturn]] void fail(const std::string& why) { throw std::runtime_error(why + ": " + std::strerror(errno)); }
 
@@ -86,19 +90,39 @@ SessionFolder::SessionFolder(const std::string& base) {
 SessionFolder::~SessionFolder() { remove(); }
 
 void SessionFolder::remove() {
-    if (path_.empty()) return;
-    // The session's last programs (its terminal's guardian, which outlives the rest by a
-    // moment) may still be making or removing files in it: a removal that met one of them
-    // stops part-way, so it is tried again until the folder is gone, for a second at most.
-    for (int tries = 0; tries < 100; ++tries) {
-        std::error_code error;
-        fs::remove_all(path_, error);
-        if (!fs::exists(path_, error) && !error) break;
-        usleep(10'000);
+    for (int tries = 1; !try_remove(); ++tries) {
+        if (tries == removal_tries) return abandon();
+        std::this_thread::sleep_for(removal_pause);
     }
-    path_.clear();
-    if (lock_ >= 0) close(lock_);
-    lock_ = -1;
+}
+
+bool SessionFolder::try_remove() {
+    if (path_.empty()) return true;
+    std::error_code error;
+    fs::remove_all(path_, error);
+    if (fs::exists(path_, error) || error) return false;
+    abandon();  // nothing left to let go of but the lock
+    return true;
+}
+
+namespace {
+
+void remove_in_turn(std::shared_ptr<boost::asio::steady_timer> timer, std::unique_ptr<SessionFolder> folder,
+                    int tries) {
+    if (folder->try_remove()) return;
+    if (tries == removal_tries) return folder->abandon();
+    timer->expires_after(removal_pause);
+    boost::asio::steady_timer& waiting = *timer;
+    // Should the server stop first, the folder's own destructor finishes the removal.
+    waiting.async_wait([timer = std::move(timer), folder = std::move(folder), tries](const boost::system::error_code&) mutable {
+        remove_in_turn(std::move(timer), std::move(folder), tries + 1);
+    });
+}
+
+}  // namespace
+
+void remove_in_time(boost::asio::io_context& io, std::unique_ptr<SessionFolder> folder) {
+    remove_in_turn(std::make_shared<boost::asio::steady_timer>(io), std::move(folder), 1);
 }
 
 void SessionFolder::abandon() {

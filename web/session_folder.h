@@ -4,7 +4,9 @@
 // undelivered reports of folders no running server holds, and removes those folders.
 #pragma once
 
+#include <boost/asio/io_context.hpp>
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace zenola::web {
@@ -21,7 +23,13 @@ public:
     const std::string& path() const { return path_; }
     std::string reports() const { return path_ + "/reports"; }
     // Removes the folder and all in it: the caller has kept or delivered its reports first.
+    // The session's last programs (its terminal's guardian, which outlives the rest by a
+    // moment) may still be making or removing files in it, so a removal that met one of
+    // them is tried again until the folder is gone, for a second at most; then the folder
+    // is abandoned.
     void remove();
+    // One try of that: true when the folder is gone (and let go).
+    bool try_remove();
     // Lets go of the folder as it is, for the next server's sweep (something in it could
     // not be kept).
     void abandon();
@@ -30,6 +38,10 @@ private:
     std::string path_;
     int lock_ = -1;
 };
+
+// Removes `folder` as SessionFolder::remove does, without holding up the rest of `io`'s work:
+// each try again waits on a timer of `io`.
+void remove_in_time(boost::asio::io_context& io, std::unique_ptr<SessionFolder> folder);
 
 // The bytes of a report file, whole; false when it cannot be read.
 bool read_report(const std::string& path, std::string& bytes);
