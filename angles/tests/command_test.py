@@ -60,16 +60,20 @@ REFUSALS = [
     (["40", "10", "--satellite", "19.2N"],
      PREFIX + "--satellite: \"19.2N\": longitude \"19.2N\" has an N/S letter; it is east (E) or west (W)"),
     (["40", "10", "--satellite", "19.2E="], PREFIX + "--satellite: \"19.2E=\": the name is empty"),
+    (["40", "10", "--min-elevation", "95"], PREFIX + "--min-elevation: \"95\" is not within -90 to 90 degrees"),
+    (["40", "10", "--min-elevation", "ten"], PREFIX + "--min-elevation: \"ten\" is not a number of degrees"),
+    (["40", "10", "--sort", "name"], PREFIX + "--sort: \"name\" is not one of azimuth, elevation, longitude"),
+    (["40", "10", "--visible=yes"], PREFIX + "--visible takes no value"),
     (["40", "10", "--satellites", "FILE/good.csv", "--band", "c"],
      PREFIX + "--band: chooses from the built-in catalogue, not from a --satellites file"),
-    (["40", "10", "--satellites", "FILE/missing.csv"], "FILE/missing.csv: cannot be read: No such file or directory"),
+    (["40", "10", "--satellites", "FILE/missing.csv"], PREFIX + "FILE/missing.csv: cannot be read: No such file or directory"),
     (["40", "10", "--satellites", "FILE/bad-longitude.csv"],
-     "FILE/bad-longitude.csv:3: longitude \"19.2N\" has an N/S letter; it is east (E) or west (W)"),
-    (["40", "10", "--satellites", "FILE/bad-fields.csv"], "FILE/bad-fields.csv:4: 3 fields where the header has 2"),
+     PREFIX + "FILE/bad-longitude.csv:3: longitude \"19.2N\" has an N/S letter; it is east (E) or west (W)"),
+    (["40", "10", "--satellites", "FILE/bad-fields.csv"], PREFIX + "FILE/bad-fields.csv:4: 3 fields where the header has 2"),
     (["40", "10", "--satellites", "FILE/bad-header.csv"],
-     "FILE/bad-header.csv:1: the header must name the columns name,longitude"),
+     PREFIX + "FILE/bad-header.csv:1: the header must name the columns name,longitude"),
     (["40", "10", "--satellites", "FILE/empty.csv"],
-     "FILE/empty.csv:1: the file is empty; its first line must be the header name,longitude"),
+     PREFIX + "FILE/empty.csv:1: the file is empty; its first line must be the header name,longitude"),
 ]
 
 CATALOGUE_FILES = {
@@ -297,8 +301,31 @@ def check_catalogue_streams(angles, work):
                                           "--format", "csv", "--declination", "0"], stdin=f.read())
     check(status == 0 and piped == out, "a catalogue read from a pipe gives the same lines", piped + err)
     status, out, err = run(angles, ["40", "10", "--satellites", "/dev/stdin"], stdin=b"name,longitude\nA,1E\nB,1N\n")
-    check(status == 2 and out == "" and err == "/dev/stdin:3: longitude \"1N\" has an N/S letter; it is east (E) or west (W)\n",
+    check(status == 2 and out == "" and err == PREFIX + "/dev/stdin:3: longitude \"1N\" has an N/S letter; it is east (E) or west (W)\n",
           "a bad line in a piped catalogue prints nothing", (status, out, err))
+
+
+def check_choosing_rows(angles):
+    """--visible, --min-elevation and --sort choose and order the rows of the whole listing,
+    each checked against the unfiltered csv of the same run."""
+    site = ["40", "-30", "--declination", "0", "--format", "csv"]
+    status, out, err = run(angles, site)
+    rows = [line.split(",") for line in out.splitlines()[1:]] if status == 0 else []
+    check(len(rows) == 25 and any(r[6] == "false" for r in rows), "the whole listing has rows below the horizon", out + err)
+    elevation = lambda r: float(r[2])
+    cases = [
+        (["--visible"], [r for r in rows if elevation(r) > 0]),
+        (["--min-elevation", "10"], [r for r in rows if elevation(r) >= 10]),
+        (["--min-elevation", "-10", "--visible"], [r for r in rows if elevation(r) > 0]),
+        (["--sort", "elevation"], sorted(rows, key=lambda r: -elevation(r))),
+        (["--sort", "azimuth", "--visible"], sorted([r for r in rows if elevation(r) > 0], key=lambda r: float(r[3]))),
+        (["--sort", "longitude"], sorted(rows, key=lambda r: float(r[1]))),
+    ]
+    for extra, wanted in cases:
+        status, out, err = run(angles, site + extra)
+        got = [line.split(",") for line in out.splitlines()[1:]]
+        check(status == 0 and got == wanted and 0 < len(wanted), " ".join(extra) + " lists the rows it chooses, in order",
+              [r[0] for r in got][:6] + [err])
 
 
 def check_dispatch(root, build):
@@ -349,6 +376,7 @@ def main():
         check_full_output(angles)
         check_model_place(angles, work)
         check_catalogue_streams(angles, work)
+        check_choosing_rows(angles)
         check_dispatch(options.root, options.build)
     finally:
         shutil.rmtree(work, ignore_errors=True)

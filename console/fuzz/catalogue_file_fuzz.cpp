@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "angles/catalogue.h"
-#include "angles/position.h"
+#include "field/csv_catalogue.h"
+#include "field/position.h"
 #include "console/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zenola::angles;
+    using namespace zenola::field;
     std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto first_end = text.find('\n');
     const std::string_view first = text.substr(0, first_end);

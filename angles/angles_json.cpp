@@ -1,0 +1,47 @@
+// One JSON object: the site, day, earth and declination, then the satellites in the order
+// listed, every number as the double it is.
+#include "angles/angles_report.h"
+#include "field/json_stream.h"
+
+namespace zenola::angles {
+namespace {
+
+using field::Json;
+
+class JsonReport : public Report {
+public:
+    explicit JsonReport(field::OutputBuffer& out) : stream_(out) {}
+
+    void begin(const ReportHeader& header) override {
+        Json head;
+        head["site"] = {{"latitude", header.site.latitude}, {"longitude", header.site.longitude}, {"height", header.site.height}};
+        head["date"] = header.date;
+        head["earth"] = header.earth == field::EarthModel::wgs84 ? "wgs84" : "sphere";
+        head["declination"] = {{"degrees", header.declination}, {"source", header.declination_given ? "given" : "WMM2025"}};
+        head["skew_convention"] = skew_convention;
+        stream_.begin(head, "satellites");
+    }
+
+    void row(const ReportRow& row) override {
+        Json satellite;
+        satellite["name"] = row.satellite.name;
+        satellite["longitude"] = row.satellite.longitude;
+        satellite["elevation"] = row.angles.elevation;
+        satellite["azimuth"] = row.angles.azimuth;
+        satellite["magnetic_azimuth"] = row.magnetic_azimuth;
+        satellite["skew"] = row.angles.skew;
+        satellite["visible"] = row.angles.visible();
+        stream_.element(satellite);
+    }
+
+    void end() override { stream_.end(); }
+
+private:
+    field::JsonStream stream_;
+};
+
+}  // namespace
+
+std::unique_ptr<Report> make_json_report(field::OutputBuffer& out) { return std::make_unique<JsonReport>(out); }
+
+}  // namespace zenola::angles

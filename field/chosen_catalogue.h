@@ -1,0 +1,72 @@
+// The satellites a field command lists, as its catalogue options choose them: the suite's
+// own catalogue (--band), a user's catalogue file (--satellites), satellites added one by one
+// (--satellite), then only those seen high enough from the site (--visible,
+// --min-elevation), in the order asked for (--sort). Everything is read and checked when the
+// catalogue is made, before anything is printed.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "field/csv_catalogue_file.h"
+#include "field/option_table.h"
+#include "field/satellite.h"
+#include "field/suite_catalogue.h"
+#include "field/wgs84_look_angles.h"
+
+namespace zenola::field {
+
+// The rows' order: the catalogue's own (a file's lines in turn), or sorted.
+enum class SortOrder {
+    catalogue,
+    azimuth,    // true azimuth, clockwise from north
+    elevation,  // highest first
+    longitude,  // orbital longitude, west to east from 180W
+};
+
+struct CatalogueOptions {
+    std::optional<Band> band;                // --band c|ku|both
+    std::optional<std::string> file;         // --satellites FILE
+    std::vector<Satellite> added;            // each --satellite LON[=NAME], in order
+    bool visible = false;                    // --visible: only those above the horizon
+    std::optional<double> min_elevation;     // --min-elevation DEGREES: only those at least so high
+    SortOrder sort = SortOrder::catalogue;   // --sort azimuth|elevation|longitude
+};
+
+// Adds --band, --satellites, --satellite, --visible, --min-elevation and --sort to a
+// command's options, read into `options`.
+void add_catalogue_options(OptionTable& table, CatalogueOptions& options);
+
+// Refuses options that contradict each other (--band with --satellites), once all are read.
+void check_catalogue_options(const CatalogueOptions& options);
+
+class ChosenCatalogue {
+public:
+    // Reads and checks every satellite the options name: a bad catalogue file is refused
+    // (FILE:LINE: what is wrong, status 2).
+    explicit ChosenCatalogue(const CatalogueOptions& options);
+
+    // The widest name's shown width, for aligned columns.
+    std::size_t name_width() const { return name_width_; }
+
+    // Each satellite in the catalogue's order, whether seen or not.
+    void for_each(const std::function<void(const Satellite&)>& take) const;
+
+    // Each satellite seen from the site as the options ask (high enough), with its look
+    // angles, in the order asked for. A catalogue file is streamed when no order is asked.
+    void for_each_seen(const LookAngleCalculator& calculator,
+                       const std::function<void(const Satellite&, const LookAngles&)>& take) const;
+
+private:
+    bool shown(const LookAngles& angles) const;
+
+    CatalogueOptions options_;
+    std::vector<Satellite> listed_;  // the suite's catalogue (the file's satellites stream)
+    std::optional<CatalogueFile> file_;
+    std::size_t name_width_ = 0;
+};
+
+}  // namespace zenola::field

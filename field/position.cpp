@@ -1,0 +1,88 @@
+#include "field/position.h"
+
+#include <GeographicLib/DMS.hpp>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace zenola::field {
+namespace {
+
+using GeographicLib::DMS;
+
+std::string quoted(std::string_view text) {
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string at -O3.
+    std::string result(1, '"');
+    result.append(text);
+    result.push_back('"');
+    return result;
+}
+
+// DMS takes a sign and a hemisphere letter together ("-33S" is 33 north); a person who
+// writes both means one of them by mistake, so such a text is refused.
+bool has_sign(std::string_view text) {
+    static constexpr std::array<std::string_view, 8> signs{
+        "-", "+", "\u2212", "\u2010", "\u2011", "\u2012", "\u2013", "\u2014"};
+    for (auto sign : signs) {
+        if (text.find(sign) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+enum class Letters { north_south, east_west };
+
+Reading read_angle(std::string_view text, Letters allowed, double limit, std::string_view forms) {
+    Reading reading;
+    DMS::flag hemisphere = DMS::NONE;
+    try {
+        reading.value = DMS::Decode(std::string(text), hemisphere);
+    } catch (const std::exception& error) {
+        reading.error = quoted(text) + " is not " + std::string(forms) + " (" + error.what() + ")";
+        return reading;
+    }
+    if (!std::isfinite(reading.value)) {
+        reading.error = quoted(text) + " is not " + std::string(forms);
+    } else if (hemisphere == DMS::LONGITUDE && allowed == Letters::north_south) {
+        reading.error = quoted(text) + " has an E/W letter; a latitude is north (N) or south (S)";
+    } else if (hemisphere == DMS::LATITUDE && allowed == Letters::east_west) {
+        reading.error = quoted(text) + " has an N/S letter; it is east (E) or west (W)";
+    } else if (hemisphere != DMS::NONE && has_sign(text)) {
+        reading.error = quoted(text) + " has both a sign and a hemisphere letter; give one of them";
+    } else if (std::fabs(reading.value) > limit) {
+        reading.error = quoted(text) + " is beyond " + std::to_string(static_cast<int>(limit)) + " degrees";
+    }
+    return reading;
+}
+
+}  // namespace
+
+Reading read_latitude(std::string_view text) {
+    return read_angle(text, Letters::north_south, 90,
+                      "a latitude (-33.8688, 33.8688S, S33.8688, 33d52'07.7\"S or 33:52:07.7S)");
+}
+
+Reading read_longitude(std::string_view text) {
+    return read_angle(text, Letters::east_west, 180,
+                      "a longitude (151.2093, 151.2093E, W97, 97d30'W or 97:30:00W)");
+}
+
+Reading read_declination(std::string_view text) {
+    return read_angle(text, Letters::east_west, 180, "an angle in degrees (-4.5, 4.5W or 4d30'W)");
+}
+
+Reading read_number(std::string_view text, std::string_view unit) {
+    Reading reading;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    const bool plus = begin != end && *begin == '+';  // from_chars takes no plus sign
+    if (plus) ++begin;
+    const auto [stop, error] = std::from_chars(begin, end, reading.value);
+    if (begin == end || (plus && *begin == '-') || error != std::errc() || stop != end ||
+        !std::isfinite(reading.value)) {
+        reading.error = quoted(text) + " is not a number of " + std::string(unit);
+    }
+    return reading;
+}
+
+}  // namespace zenola::field
