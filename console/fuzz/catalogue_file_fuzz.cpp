@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "field/csv_catalogue.h"
+#include "field/number_text.h"
 #include "field/position.h"
 #include "console/fuzz/fuzz_check.h"
 
