@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "console/numbers.h"
-#include "console/terminal/screen_renderer.h"
+#include "console/control/number_operations.h"
+#include "pc/terminal/screen_renderer.h"
 
 namespace {
 

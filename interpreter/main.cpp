@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <string>
 
-#include "console/backend/backend.h"
-#include "console/held_report.h"
-#include "console/line_input.h"
-#include "console/machine/child_process.h"
-#include "console/machine/clock.h"
-#include "console/machine/session.h"
-#include "console/program.h"
-#include "console/screen.h"
+#include "console/control/held_report.h"
+#include "console/control/program.h"
+#include "console/screen/line_input.h"
+#include "console/screen/screen.h"
 #include "interpreter/program_folder.h"
+#include "pc/backend/backend.h"
+#include "pc/machine/child_process.h"
+#include "pc/machine/clock.h"
+#include "pc/machine/session.h"
 
 namespace {
 

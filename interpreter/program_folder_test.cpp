@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "console/testing/scratch_folder.h"
+#include "pc/testing/scratch_folder.h"
 
 namespace zenola::interpreter {
 namespace {

@@ -2,13 +2,13 @@
 // whose items run the suite's programs through the command interpreter until item 7.
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/numbers.h"
-#include "console/program.h"
-#include "console/screen.h"
-#include "console/sound.h"
-#include "console/text.h"
-#include "console/warble.h"
+#include "console/control/keyboard.h"
+#include "console/control/number_operations.h"
+#include "console/control/program.h"
+#include "console/control/sound.h"
+#include "console/control/text.h"
+#include "console/control/warble.h"
+#include "console/screen/screen.h"
 #include "launcher/main_menu.h"
 
 namespace {

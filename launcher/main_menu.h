@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/numbers.h"
+#include "console/numbers/numbers.h"
 
 namespace zenola::launcher {
 

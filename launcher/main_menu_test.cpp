@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/control/number_operations.h"
+
 #include <cmath>
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/numbers.h"
+#include "console/control/number_operations.h"
 
 namespace zenola::satellite {
 namespace {

@@ -1,7 +1,7 @@
 // Units shared by the two concrete calculators.
 #pragma once
 
-#include "console/numbers.h"
+#include "console/numbers/numbers.h"
 
 namespace zenola::satellite {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "console/control/number_operations.h"
 #include "satellite/focal_length.h"
 #include "satellite/pier_mount.h"
 #include "satellite/square_pad.h"

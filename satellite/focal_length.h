@@ -3,7 +3,7 @@
 // it into its single.
 #pragma once
 
-#include "console/numbers.h"
+#include "console/numbers/numbers.h"
 
 namespace zenola::satellite {
 

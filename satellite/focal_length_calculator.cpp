@@ -2,11 +2,12 @@
 // the result screen, the printed report when asked for, and its follow-up menu.
 #include <string>
 
-#include "console/clock.h"
-#include "console/line_input.h"
-#include "console/printer.h"
-#include "console/screen.h"
-#include "console/text.h"
+#include "console/control/clock.h"
+#include "console/control/number_operations.h"
+#include "console/control/printer.h"
+#include "console/control/text.h"
+#include "console/screen/line_input.h"
+#include "console/screen/screen.h"
 #include "satellite/focal_length.h"
 #include "satellite/tool_conventions.h"
 #include "satellite/tool_screens.h"

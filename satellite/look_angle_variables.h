@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/numbers.h"
+#include "console/numbers/numbers.h"
 
 namespace zenola::satellite {
 

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "console/text.h"
+#include "console/control/number_operations.h"
+#include "console/control/text.h"
 
 namespace zenola::satellite {
 namespace {

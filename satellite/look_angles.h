@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/numbers.h"
+#include "console/numbers/numbers.h"
 #include "satellite/geostationary_orbit.h"
 #include "satellite/look_angle_variables.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/control/number_operations.h"
 #include "satellite/catalogue.h"
 #include "satellite/look_angles.h"
 #include "satellite/test_sites.h"

@@ -1,6 +1,6 @@
 // ORBENTA.EXE, the satellite information tool: a menu of four calculators for people who
 // install and aim satellite dishes, started by the launcher and ended back into it.
-#include "console/program.h"
+#include "console/control/program.h"
 #include "satellite/tool_screens.h"
 
 int main() {

@@ -5,10 +5,10 @@
 #include <span>
 #include <string>
 
-#include "console/clock.h"
-#include "console/numbers.h"
-#include "console/printer.h"
-#include "console/screen.h"
+#include "console/control/clock.h"
+#include "console/control/number_operations.h"
+#include "console/control/printer.h"
+#include "console/screen/screen.h"
 #include "satellite/catalogue.h"
 #include "satellite/look_angle_screens.h"
 #include "satellite/look_angles.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/arithmetic.h"
+#include "console/numbers/arithmetic.h"
 
 namespace zenola::satellite {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/numbers.h"
+#include "console/numbers/numbers.h"
 
 namespace zenola::satellite {
 

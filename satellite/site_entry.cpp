@@ -3,9 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "console/line_input.h"
-#include "console/program.h"
-#include "console/screen.h"
+#include "console/control/number_operations.h"
+#include "console/control/program.h"
+#include "console/screen/line_input.h"
+#include "console/screen/screen.h"
 #include "satellite/look_angle_screens.h"
 #include "satellite/site_answer.h"
 #include "satellite/site_position.h"

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "console/control/number_operations.h"
+
 namespace zenola::satellite {
 
 Single degrees_per_radian_of_written_pi() { return store(Extended(180) / Extended(written_pi)); }

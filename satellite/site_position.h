@@ -2,7 +2,7 @@
 // computation reads. Every step is stored as a single before the next one reads it.
 #pragma once
 
-#include "console/numbers.h"
+#include "console/numbers/numbers.h"
 
 namespace zenola::satellite {
 

@@ -2,7 +2,7 @@
 // extended-precision value of its expression; the calculator stores it into its single.
 #pragma once
 
-#include "console/numbers.h"
+#include "console/numbers/numbers.h"
 #include "satellite/concrete_volume.h"
 
 namespace zenola::satellite {

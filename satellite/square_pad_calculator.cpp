@@ -3,9 +3,10 @@
 // for, and its follow-up menu.
 #include <string>
 
-#include "console/clock.h"
-#include "console/printer.h"
-#include "console/screen.h"
+#include "console/control/clock.h"
+#include "console/control/number_operations.h"
+#include "console/control/printer.h"
+#include "console/screen/screen.h"
 #include "satellite/square_pad.h"
 #include "satellite/tool_conventions.h"
 #include "satellite/tool_screens.h"

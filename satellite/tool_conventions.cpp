@@ -1,12 +1,13 @@
 #include "satellite/tool_conventions.h"
 
-#include "console/arithmetic.h"
-#include "console/keyboard.h"
-#include "console/line_input.h"
-#include "console/printer.h"
-#include "console/screen.h"
-#include "console/sound.h"
-#include "console/text.h"
+#include "console/control/keyboard.h"
+#include "console/control/number_operations.h"
+#include "console/control/printer.h"
+#include "console/control/sound.h"
+#include "console/control/text.h"
+#include "console/numbers/arithmetic.h"
+#include "console/screen/line_input.h"
+#include "console/screen/screen.h"
 #include "satellite/tool_screens.h"
 
 namespace zenola::satellite {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.h"
+#include "console/numbers/numbers.h"
 #include "satellite/tool_variables.h"
 
 namespace zenola::satellite {

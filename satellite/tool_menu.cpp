@@ -1,8 +1,9 @@
 // The tool's own menu and the way out of the tool.
 #include <string>
 
-#include "console/program.h"
-#include "console/screen.h"
+#include "console/control/number_operations.h"
+#include "console/control/program.h"
+#include "console/screen/screen.h"
 #include "satellite/tool_conventions.h"
 #include "satellite/tool_screens.h"
 

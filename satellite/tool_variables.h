@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/numbers.h"
-#include "console/program.h"
+#include "console/control/program.h"
+#include "console/numbers/numbers.h"
 #include "satellite/look_angle_variables.h"
 
 namespace zenola::satellite {

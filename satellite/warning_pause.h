@@ -4,7 +4,7 @@
 // three seconds after it began.
 #pragma once
 
-#include "console/numbers.h"
+#include "console/numbers/numbers.h"
 
 namespace zenola::satellite {
 

@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/clock.h"
-#include "console/screen.h"
-#include "console/sound.h"
+#include "console/control/clock.h"
+#include "console/control/number_operations.h"
+#include "console/control/sound.h"
+#include "console/control/warble.h"
+#include "console/screen/screen.h"
 #include "satellite/tool_conventions.h"
 #include "satellite/tool_screens.h"
-#include "console/warble.h"
 #include "satellite/warning_pause.h"
 
 namespace zenola::satellite {

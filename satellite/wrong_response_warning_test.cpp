@@ -3,9 +3,10 @@
 #include <array>
 #include <string>
 
-#include "console/clock.h"
-#include "console/screen.h"
-#include "console/scripted_session.h"
+#include "console/control/clock.h"
+#include "console/control/number_operations.h"
+#include "console/control/scripted_session.h"
+#include "console/screen/screen.h"
 #include "satellite/tool_screens.h"
 
 namespace zenola::satellite {

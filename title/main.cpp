@@ -2,13 +2,13 @@
 // time, a double-line frame around the screen, and a key to go on.
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/numbers.h"
-#include "console/pause.h"
-#include "console/program.h"
-#include "console/screen.h"
-#include "console/text.h"
+#include "console/control/keyboard.h"
+#include "console/control/number_operations.h"
+#include "console/control/program.h"
+#include "console/control/text.h"
+#include "console/screen/screen.h"
 #include "title/logo.h"
+#include "title/pause.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/machine/process.h"
+#include "pc/machine/process.h"
 #include "web/command_line.h"
 #include "web/server.h"
 

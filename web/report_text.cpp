@@ -1,6 +1,6 @@
 #include "web/report_text.h"
 
-#include "console/machine/cp437.h"
+#include "pc/machine/cp437.h"
 
 namespace zenola::web {
 

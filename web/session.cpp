@@ -19,8 +19,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "console/machine/process.h"
-#include "console/printing/unprinted_jobs.h"
+#include "pc/machine/process.h"
+#include "pc/printing/unprinted_jobs.h"
 #include "web/frame.h"
 #include "web/json_text.h"
 #include "web/tone_event.h"

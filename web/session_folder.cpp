@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "console/printing/unprinted_jobs.h"
+#include "pc/printing/unprinted_jobs.h"
 
 namespace zenola::web {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "console/machine/clock.h"
+#include "pc/machine/clock.h"
 
 namespace zenola::web {
 namespace {

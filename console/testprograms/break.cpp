@@ -5,10 +5,10 @@
 // is left unexamined when the program ends.
 #include <string>
 
-#include "console/backend/backend.h"
-#include "console/keyboard.h"
-#include "console/program.h"
-#include "console/screen.h"
+#include "console/control/keyboard.h"
+#include "console/control/program.h"
+#include "console/screen/screen.h"
+#include "pc/backend/backend.h"
 
 int main() {
     zenola::start_program("TESTBREAK.EXE");

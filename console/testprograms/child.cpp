@@ -1,9 +1,9 @@
 // The child of the parent test: prints where it finds the cursor, reads one key.
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/program.h"
-#include "console/screen.h"
+#include "console/control/keyboard.h"
+#include "console/control/program.h"
+#include "console/screen/screen.h"
 
 int main() {
     zenola::start_program("TESTCHILD.EXE");

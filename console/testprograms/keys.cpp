@@ -5,12 +5,12 @@
 // after the line so a test can look at what the line left there.
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/line_input.h"
-#include "console/numbers.h"
-#include "console/program.h"
-#include "console/screen.h"
-#include "console/text.h"
+#include "console/control/keyboard.h"
+#include "console/control/number_operations.h"
+#include "console/control/program.h"
+#include "console/control/text.h"
+#include "console/screen/line_input.h"
+#include "console/screen/screen.h"
 
 int main() {
     zenola::start_program("TESTKEYS.EXE");

@@ -1,11 +1,11 @@
 // Reads one typed line and shows how many characters it kept and what they were, so a
 // key script can check the line editor's limit and that typed control bytes are kept
 // as characters.
-#include "console/line_input.h"
-#include "console/numbers.h"
-#include "console/program.h"
-#include "console/screen.h"
-#include "console/text.h"
+#include "console/control/number_operations.h"
+#include "console/control/program.h"
+#include "console/control/text.h"
+#include "console/screen/line_input.h"
+#include "console/screen/screen.h"
 
 int main() {
     zenola::start_program("TESTLINE.EXE");

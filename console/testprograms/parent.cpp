@@ -4,10 +4,10 @@
 // TESTPARENT_CHILD names another child to run instead of TESTCHILD.EXE.
 #include <cstdlib>
 
-#include "console/backend/backend.h"
-#include "console/keyboard.h"
-#include "console/program.h"
-#include "console/screen.h"
+#include "console/control/keyboard.h"
+#include "console/control/program.h"
+#include "console/screen/screen.h"
+#include "pc/backend/backend.h"
 
 int main() {
     zenola::start_program("TESTPARENT.EXE");

@@ -3,11 +3,11 @@
 // fault cases (a full disk, a spooler that stops reading).
 #include <string>
 
-#include "console/keyboard.h"
-#include "console/numbers.h"
-#include "console/printer.h"
-#include "console/program.h"
-#include "console/screen.h"
+#include "console/control/keyboard.h"
+#include "console/control/number_operations.h"
+#include "console/control/printer.h"
+#include "console/control/program.h"
+#include "console/screen/screen.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <sys/resource.h>
 #include <string>
 
-#include "console/backend/backend.h"
-#include "console/keyboard.h"
-#include "console/machine/clock.h"
-#include "console/numbers.h"
-#include "console/program.h"
-#include "console/screen.h"
-#include "console/sound.h"
+#include "console/control/keyboard.h"
+#include "console/control/number_operations.h"
+#include "console/control/program.h"
+#include "console/control/sound.h"
+#include "console/screen/screen.h"
+#include "pc/backend/backend.h"
+#include "pc/machine/clock.h"
 
 namespace {
 

@@ -1,0 +1,100 @@
+# libFuzzer targets: value_of, picture formats, the free format, the line editor, the key
+# script reader, the key decoder, machine files and zenola angles' catalogue files. Built
+# only with ZENOLA_FUZZ=ON and clang; tools/fuzz builds and runs them. Each target's source
+# and its seeds (corpus/NAME) stand beside the code it fuzzes.
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "ZENOLA_FUZZ needs clang for libFuzzer: -DCMAKE_CXX_COMPILER=clang++-14")
+endif()
+
+# Everything a target runs is instrumented for coverage and checked by the sanitizers;
+# any finding stops the run. Warnings stay warnings here: the fuzz build must not fail
+# on a warning clang gives and gcc does not.
+set(ZENOLA_FUZZ_COMPILE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer -Wno-error)
+set(ZENOLA_FUZZ_LINK -fsanitize=fuzzer,address,undefined)
+
+add_custom_target(zenola_fuzz)
+
+# An instrumented library from source files of the tree.
+function(zenola_fuzz_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${ZENOLA_FUZZ_COMPILE})
+endfunction()
+
+# A fuzz target: its source (FOLDER/NAME_fuzz.cpp, its seeds in FOLDER/corpus/NAME) and
+# the instrumented libraries it runs.
+function(zenola_fuzz_target name folder)
+  string(REGEX REPLACE "^fuzz_" "" short ${name})
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/${folder}/${short}_fuzz.cpp)
+  target_compile_options(${name} PRIVATE ${ZENOLA_FUZZ_COMPILE})
+  target_link_options(${name} PRIVATE ${ZENOLA_FUZZ_LINK})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(zenola_fuzz ${name})
+  # A 5-second smoke run from the seeds (ctest in the fuzz build only); what it finds
+  # grows a corpus of its own in the build folder, never the seed folder.
+  set(seeds ${CMAKE_SOURCE_DIR}/${folder}/corpus/${short})
+  set(corpus ${CMAKE_BINARY_DIR}/fuzz-smoke-corpus/${short})
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME fuzz-smoke/${short}
+           COMMAND ${name} -max_total_time=5 -timeout=10 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-smoke-
+                   ${corpus} ${seeds})
+  set_tests_properties(fuzz-smoke/${short} PROPERTIES TIMEOUT 60)
+endfunction()
+
+# The number rules are pure: their own folder is all they need.
+zenola_sources(fuzz_numbers_sources ${CMAKE_SOURCE_DIR}/console/numbers)
+zenola_fuzz_library(zenola_fuzz_numbers ${fuzz_numbers_sources})
+
+zenola_fuzz_target(fuzz_value_of console/numbers zenola_fuzz_numbers)
+zenola_fuzz_target(fuzz_picture_format console/numbers zenola_fuzz_numbers)
+zenola_fuzz_target(fuzz_free_format console/numbers zenola_fuzz_numbers)
+
+# The line editor runs on a whole console and machine, with the scripted backend's key
+# source replaced by the fuzz input (line_editor_fuzz.cpp defines the scripted.h
+# functions in place of pc/scripted/scripted.cpp).
+set(fuzz_console_sources)
+foreach(part pc/machine pc/terminal pc/scripted pc/backend pc/sound pc/printing
+             console/numbers console/layout console/control console/screen)
+  zenola_sources(sources ${CMAKE_SOURCE_DIR}/${part})
+  list(APPEND fuzz_console_sources ${sources})
+endforeach()
+list(FILTER fuzz_console_sources EXCLUDE REGEX "/scripted/scripted\\.cpp$")
+zenola_fuzz_library(zenola_fuzz_console ${fuzz_console_sources})
+pkg_check_modules(TINFO REQUIRED IMPORTED_TARGET tinfo)  # the terminal's type, as in pc/terminal
+target_link_libraries(zenola_fuzz_console PUBLIC PkgConfig::ALSA Threads::Threads PkgConfig::TINFO ${CMAKE_DL_LIBS})
+zenola_fuzz_target(fuzz_line_editor console/screen zenola_fuzz_console)
+
+# The key-script reader.
+zenola_fuzz_library(zenola_fuzz_key_script ${CMAKE_SOURCE_DIR}/pc/scripted/key_script.cpp)
+zenola_fuzz_target(fuzz_key_script pc/scripted zenola_fuzz_key_script)
+
+# Attaching to machine files of any bytes, and what indexes memory by their fields.
+zenola_fuzz_library(zenola_fuzz_machine
+  ${CMAKE_SOURCE_DIR}/pc/machine/machine_file.cpp
+  ${CMAKE_SOURCE_DIR}/pc/machine/calendar.cpp
+  ${CMAKE_SOURCE_DIR}/pc/machine/cp437.cpp
+  ${CMAKE_SOURCE_DIR}/pc/terminal/glyph_set.cpp
+  ${CMAKE_SOURCE_DIR}/pc/terminal/key_decoder.cpp
+  ${CMAKE_SOURCE_DIR}/pc/terminal/keyboard_handler.cpp
+  ${CMAKE_SOURCE_DIR}/pc/terminal/screen_renderer.cpp
+  ${CMAKE_SOURCE_DIR}/pc/scripted/snapshot.cpp)
+zenola_fuzz_target(fuzz_machine_file pc/machine zenola_fuzz_machine)
+# The terminal's key bytes through the key decoder and the keyboard handler.
+zenola_fuzz_target(fuzz_key_decoder pc/terminal zenola_fuzz_machine)
+# The machine-file seeds, made from the struct itself.
+add_executable(make_machine_seeds ${CMAKE_SOURCE_DIR}/pc/machine/machine_file_fuzz_seeds.cpp)
+target_include_directories(make_machine_seeds PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(make_machine_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+
+# zenola angles' catalogue files and positions, read by its rules (GeographicLib's DMS
+# among them, not instrumented).
+zenola_fuzz_library(zenola_fuzz_angles
+  ${CMAKE_SOURCE_DIR}/field/csv_catalogue.cpp
+  ${CMAKE_SOURCE_DIR}/field/number_text.cpp
+  ${CMAKE_SOURCE_DIR}/field/satellite.cpp
+  ${CMAKE_SOURCE_DIR}/field/position.cpp)
+pkg_check_modules(FUZZ_GEOGRAPHICLIB REQUIRED IMPORTED_TARGET geographiclib)
+target_link_libraries(zenola_fuzz_angles PUBLIC PkgConfig::FUZZ_GEOGRAPHICLIB satellite_catalogue)
+zenola_fuzz_target(fuzz_catalogue_file field zenola_fuzz_angles)

@@ -1,0 +1,45 @@
+// A user's catalogue file of any bytes, as zenola angles reads it: its first line as the
+// header, each further line as a satellite. Nothing crashes, and whatever is accepted is
+// what the outputs can carry: a name that is printable UTF-8 without control characters
+// (it goes into JSON, SVG and a terminal) and a finite longitude within 180 degrees. The
+// positions of the command line, read by the same rules, keep their ranges too.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "field/csv_catalogue.h"
+#include "field/number_text.h"
+#include "field/position.h"
+#include "pc/testing/fuzz_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zenola::field;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto first_end = text.find('\n');
+    const std::string_view first = text.substr(0, first_end);
+
+    const Reading latitude = read_latitude(first), longitude = read_longitude(first);
+    if (latitude.ok()) FUZZ_CHECK(std::isfinite(latitude.value) && std::fabs(latitude.value) <= 90);
+    if (longitude.ok()) FUZZ_CHECK(std::isfinite(longitude.value) && std::fabs(longitude.value) <= 180);
+
+    const CsvHeader header = read_csv_header(first);
+    if (!header.error.empty()) return 0;
+    FUZZ_CHECK(header.columns.name < header.columns.count && header.columns.longitude < header.columns.count);
+    FUZZ_CHECK(header.columns.name != header.columns.longitude);
+    text.remove_prefix(first_end == std::string_view::npos ? text.size() : first_end + 1);
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (is_blank_line(line)) continue;
+        const CsvRow row = read_csv_row(line, header.columns);
+        if (!row.error.empty()) continue;
+        FUZZ_CHECK(!row.satellite.name.empty());
+        for (unsigned char c : row.satellite.name) FUZZ_CHECK(c >= 0x20 && c != 0x7f);
+        FUZZ_CHECK(shown_width(row.satellite.name) <= row.satellite.name.size());
+        FUZZ_CHECK(std::isfinite(row.satellite.longitude) && std::fabs(row.satellite.longitude) <= 180);
+    }
+    return 0;
+}
