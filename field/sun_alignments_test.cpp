@@ -42,7 +42,9 @@ TEST(SunAlignments, EachMomentHasTheSunAtTheSatellitesAzimuthOrOpposite) {
             EXPECT_NEAR(a.azimuth, s.azimuth, 1e-9) << c.name;
             EXPECT_NEAR(a.sun_elevation, s.elevation, 1e-9) << c.name;
             EXPECT_GT(a.sun_elevation, 0) << c.name;
-            if (i > 0) EXPECT_LT(found[i - 1].time, a.time) << c.name;
+            if (i > 0) {
+                EXPECT_LT(found[i - 1].time, a.time) << c.name;
+            }
         }
 
         // The same crossings by a sampling of the day, above the horizon.

@@ -154,7 +154,9 @@ TEST(SunOutages, NoDayIsMissed) {
         }
         for (long day : seen_days) EXPECT_TRUE(found_days.count(day)) << c.name << " day " << day;
         for (const auto& [day, length] : found_lengths) {
-            if (length > 60) EXPECT_TRUE(seen_days.count(day)) << c.name << " day " << day;
+            if (length > 60) {
+                EXPECT_TRUE(seen_days.count(day)) << c.name << " day " << day;
+            }
         }
     }
 }
