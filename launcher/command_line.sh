@@ -11,6 +11,7 @@ zenola_usage() {
   echo "usage: zenola [--help | --version]"
   echo "       zenola --web [--port N] [--open] [--sessions N]"
   echo "       zenola angles LAT LON [options]"
+  echo "       zenola sun LAT LON [options]"
 }
 
 zenola_help() {
@@ -52,12 +53,17 @@ Printing:
   ~/.local/share/zenola/unprinted/ when XDG_DATA_HOME is not set), and its file
   is named on standard error when the suite ends.
 
-Field command, without the screens (zenola angles --help lists its options):
+Field commands, without the screens (each one's --help lists its options):
   zenola angles LAT LON [options]
                         the look angles from a site to each satellite, a line
                         each: elevation, true and magnetic azimuth (the
                         declination from the World Magnetic Model 2025) and
                         LNB skew, as a table, CSV, JSON or an SVG sky chart
+  zenola sun LAT LON [options]
+                        the sun outages of a year at each satellite (the days
+                        and minutes the sun stands behind it), and with
+                        --align DATE the moments the sun stands at its azimuth,
+                        as a table, CSV, JSON or an iCalendar file
 
 The manual page zenola(1) says more.
 EOF

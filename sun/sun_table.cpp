@@ -66,7 +66,12 @@ public:
         out_.write(wrapped(sun_source, 80));
         out_.write("Period " + date_text(header.from) + " to " + date_text(header.to) + "; days and times in " +
                    header.zone->name() + "\n");
-        if (header.align) out_.write("Alignments on " + date_text(*header.align) + "\n");
+        if (header.align) {
+            out_.write(wrapped("Alignments on " + date_text(*header.align) +
+                                   ": sun, the sun at the satellite's azimuth (face the sun and you face the "
+                                   "satellite); shadow, the sun opposite (a vertical stick's shadow points at it).",
+                               80));
+        }
     }
 
     void begin_satellite(const Satellite& satellite, const LookAngles& angles) override {
@@ -88,14 +93,11 @@ public:
 
     void alignment(const SunAlignment& alignment) override {
         if (outages_ == 0 && alignments_ == 0) no_outages();
-        if (alignments_++ == 0) out_.write("  time      zone   sun azimuth  sun elevation\n");
+        if (alignments_++ == 0) out_.write("  time      zone   kind    sun azimuth  sun elevation\n");
         const LocalTime time = header_.zone->local(alignment.time);
         out_.write("  " + clock_text(time) + "  " + padded(time.abbreviation, 5) + "  " +
-                   padded(fixed_text(alignment.azimuth, 2), 11) + "  " + padded(fixed_text(alignment.sun_elevation, 2), 13) +
-                   "  " +
-                   (alignment.kind == AlignmentKind::sun ? "sun at the satellite's azimuth: face the sun"
-                                                         : "sun opposite: a stick's shadow points at the satellite") +
-                   "\n");
+                   padded(alignment_kind_name(alignment.kind), 6) + "  " + padded(fixed_text(alignment.azimuth, 2), 11) +
+                   "  " + fixed_text(alignment.sun_elevation, 2) + "\n");
     }
 
     void end_satellite() override {
