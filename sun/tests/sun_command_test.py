@@ -210,22 +210,30 @@ def unfolded(text):
 
 
 def check_calendar(sun, work):
-    arguments = LONDON + ["--satellite", "28.2E=ASTRA 2; Eutelsat, \u00e9t\u00e9 \u2600 " + "\u00e9" * 40, "--year", "2027",
+    # Two names a byte apart, so that some fold falls within a two-byte character.
+    arguments = LONDON + ["--satellite", "28.2E=ASTRA 2; Eutelsat, \u00e9t\u00e9 \u2600 " + "\u00e9" * 40,
+                          "--satellite", "28.5E=ASTRA 2E; Eutelsat, \u00e9t\u00e9 \u2600 " + "\u00e9" * 40, "--year", "2027",
                           "--format", "ics"]
     env = dict(os.environ, SOURCE_DATE_EPOCH="1798761600")
-    status, out, err = run(sun, arguments, env)
-    raw = out.encode()
+    done = subprocess.run(sun + arguments, capture_output=True, timeout=60, env=env)  # the bytes as they are
+    status, raw, err = done.returncode, done.stdout, done.stderr.decode(errors="replace")
+    out = raw.decode(errors="replace")
     lines = raw.split(b"\r\n")
     check(status == 0 and raw.endswith(b"\r\n") and b"\n" not in raw.replace(b"\r\n", b"") and
           all(len(line) <= 75 for line in lines) and any(line.startswith(b" ") for line in lines),
           "the calendar's lines end in CRLF and are folded at 75 octets", err or [l for l in lines if len(l) > 75][:2])
-    check(all(line.decode("utf-8", "strict") is not None for line in lines),
-          "no line of the calendar is cut inside a UTF-8 character")
+    def whole_utf8(line):
+        try:
+            return line.decode("utf-8", "strict") is not None
+        except UnicodeDecodeError:
+            return False
+    check(all(whole_utf8(line) for line in lines), "no line of the calendar is cut inside a UTF-8 character",
+          [line for line in lines if not whole_utf8(line)][:2])
     path = os.path.join(work, "outages.ics")
     with open(path, "wb") as f:
         f.write(raw)
     document, _ = json_run(sun, arguments[:-2])
-    outages = document["satellites"][-1]["outages"] if document else []
+    outages = document["satellites"][-2]["outages"] if document else []
     reader = r'''
 import json, sys, icalendar
 calendar = icalendar.Calendar.from_ical(open(sys.argv[1], "rb").read())
