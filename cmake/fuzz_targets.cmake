@@ -55,7 +55,7 @@ zenola_fuzz_target(fuzz_free_format console/numbers zenola_fuzz_numbers)
 # source replaced by the fuzz input (line_editor_fuzz.cpp defines the scripted.h
 # functions in place of pc/scripted/scripted.cpp).
 set(fuzz_console_sources)
-foreach(part pc/machine pc/terminal pc/scripted pc/backend pc/sound pc/printing
+foreach(part unicode pc/machine pc/terminal pc/scripted pc/backend pc/sound pc/printing
              console/numbers console/layout console/control console/screen)
   zenola_sources(sources ${CMAKE_SOURCE_DIR}/${part})
   list(APPEND fuzz_console_sources ${sources})
@@ -77,6 +77,7 @@ zenola_fuzz_library(zenola_fuzz_machine
   ${CMAKE_SOURCE_DIR}/pc/machine/cp437.cpp
   ${CMAKE_SOURCE_DIR}/pc/terminal/glyph_set.cpp
   ${CMAKE_SOURCE_DIR}/pc/terminal/key_decoder.cpp
+  ${CMAKE_SOURCE_DIR}/unicode/utf8.cpp
   ${CMAKE_SOURCE_DIR}/pc/terminal/keyboard_handler.cpp
   ${CMAKE_SOURCE_DIR}/pc/terminal/screen_renderer.cpp
   ${CMAKE_SOURCE_DIR}/pc/scripted/snapshot.cpp)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "pc/machine/cp437.h"
+#include "unicode/utf8.h"
 
 namespace zenola::pc {
 namespace {
@@ -137,16 +138,6 @@ std::optional<KeyEvent> ss3_key(std::uint8_t final_byte) {
     return lettered_key(final_byte);
 }
 
-// Length of the UTF-8 character a lead byte starts, or 0 for a byte that starts none.
-std::size_t utf8_length(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-bool continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
-
 // One step of decoding at the start of `bytes`: what it gives, and how many bytes it used.
 // `used` 0 means the bytes end inside a sequence that may still be completed.
 struct Step {
@@ -212,22 +203,20 @@ Step escape_sequence(std::span<const std::uint8_t> bytes, bool settled) {
 }
 
 Step utf8_character(std::span<const std::uint8_t> bytes, bool settled) {
-    const std::size_t length = utf8_length(bytes[0]);
-    if (length == 0) return {std::nullopt, 1};  // a stray byte: dropped
-    std::size_t i = 1;
-    while (i < length && i < bytes.size() && continuation(bytes[i])) ++i;
-    if (i < length) {
-        if (i == bytes.size() && !settled) return {};
-        return {std::nullopt, i};  // cut short: dropped, the byte after it decoded afresh
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const unicode::Utf8Character next = unicode::decode_utf8(text);
+    switch (next.kind) {
+        case unicode::Utf8Character::Kind::incomplete:
+            if (!settled) return {};            // the rest of it may still come
+            return {std::nullopt, next.length};  // cut short for good: dropped
+        case unicode::Utf8Character::Kind::invalid:
+            // A stray byte, or a form UTF-8 refuses: dropped, the byte after it decoded afresh.
+            return {std::nullopt, next.length};
+        case unicode::Utf8Character::Kind::character:
+            break;
     }
-    // Overlong and out-of-range forms of 3 and 4 bytes.
-    if ((bytes[0] == 0xE0 && bytes[1] < 0xA0) || (bytes[0] == 0xF0 && bytes[1] < 0x90) ||
-        (bytes[0] == 0xF4 && bytes[1] > 0x8F)) {
-        return {std::nullopt, length};
-    }
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), length);
-    if (const auto code = cp437_code_of(text)) return {plain(*code), length};
-    return {std::nullopt, length};  // no PC glyph: dropped
+    if (const auto code = cp437_code_of(text.substr(0, next.length))) return {plain(*code), next.length};
+    return {std::nullopt, next.length};  // no PC glyph: dropped
 }
 
 Step decode_one(std::span<const std::uint8_t> bytes, bool settled, const KeyCharset& charset) {

@@ -69,6 +69,10 @@ const Case complete_cases[] = {
     {"UTF-8 without a PC glyph is dropped", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {key('a')}},
     {"stray and malformed UTF-8 bytes are dropped", "\x80" "a\xc0\xaf" "b\xc3" "c\xe0\x80\x80",
      {key('a'), key('b'), key('c')}},
+    {"surrogates and code points beyond U+10FFFF are dropped", "\xed\xa0\x80" "d\xf4\x90\x80\x80" "e\xed\xbf\xbf",
+     {key('d'), key('e')}},
+    {"a character cut short never swallows the one after it", "\xe2\x95" "\xc3\xa9\xf0\x9f" "\xe2\x95\x94",
+     {key(130), key(201)}},
 };
 
 TEST(KeyDecoder, CompleteInput) {
