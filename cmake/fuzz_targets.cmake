@@ -81,11 +81,11 @@ zenola_fuzz_library(zenola_fuzz_machine
   ${CMAKE_SOURCE_DIR}/pc/terminal/keyboard_handler.cpp
   ${CMAKE_SOURCE_DIR}/pc/terminal/screen_renderer.cpp
   ${CMAKE_SOURCE_DIR}/pc/scripted/snapshot.cpp)
-zenola_fuzz_target(fuzz_machine_file pc/machine zenola_fuzz_machine)
+zenola_fuzz_target(fuzz_machine_file pc/backend zenola_fuzz_machine)
 # The terminal's key bytes through the key decoder and the keyboard handler.
 zenola_fuzz_target(fuzz_key_decoder pc/terminal zenola_fuzz_machine)
 # The machine-file seeds, made from the struct itself.
-add_executable(make_machine_seeds ${CMAKE_SOURCE_DIR}/pc/machine/machine_file_fuzz_seeds.cpp)
+add_executable(make_machine_seeds ${CMAKE_SOURCE_DIR}/pc/backend/machine_file_fuzz_seeds.cpp)
 target_include_directories(make_machine_seeds PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(make_machine_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/control/fatal_error.h"
+#include "console/numbers/error_number.h"
 #include "console/numbers/free_format.h"
 #include "pc/testing/fuzz_check.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/control/fatal_error.h"
+#include "console/numbers/error_number.h"
 #include "console/numbers/free_format.h"
 #include "console/numbers/numbers.h"
 #include "console/numbers/picture_format.h"

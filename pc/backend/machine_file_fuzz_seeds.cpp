@@ -2,7 +2,7 @@
 // program makes it, and crafted ones with a correct header and each field a program reads
 // set beyond its bounds (the key queue's head at 1000000 among them). Made from the
 // struct itself, so the seeds follow the layout; run it again when Machine changes:
-//   build-fuzz/fuzz/make_machine_seeds pc/machine/corpus/machine_file
+//   build-fuzz/fuzz/make_machine_seeds pc/backend/corpus/machine_file
 #include <cstdint>
 #include <cstdio>
 #include <functional>
