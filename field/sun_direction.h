@@ -7,7 +7,7 @@
 // ERFA's apparent geocentric sun costs some 70 microseconds, so it is worked out once a day
 // at 0 h UTC, on days only as they are asked for, and the hours between are a cubic through
 // four such days (the sun's geocentric direction bends by 1 degree a day: the cubic stays
-// within a millionth of a degree of ERFA). The earth's rotation, the site's parallax and its
+// within 0.000002 degrees of ERFA). The earth's rotation, the site's parallax and its
 // diurnal aberration are applied at the instant itself.
 #pragma once
 

@@ -115,7 +115,7 @@ TEST(SunDirection, AgreesWithErfaWorkedOutInFullAtEachInstant) {
             worst = std::max(worst, separation(seen.elevation, seen.azimuth, full.elevation, full.azimuth));
             EXPECT_NEAR(seen.distance, full.distance, 1e-8) << c.name << " at " << t;  // 1.5 km
         }
-        EXPECT_LT(worst, 2e-5) << c.name;  // 0.07 arcseconds
+        EXPECT_LT(worst, 5e-6) << c.name;  // 0.02 arcseconds: the cubic between days is within 0.004
     }
 }
 
