@@ -83,11 +83,11 @@ public:
     }
 
     void outage(const SunOutage& outage) override {
-        if (outages_++ == 0) out_.write("  day         start     peak      end       zone   length  least  limit\n");
+        if (outages_++ == 0) out_.write("  day         start     peak      end       zone   length    least  limit\n");
         const LocalTime start = header_.zone->local(outage.start), peak = header_.zone->local(outage.peak),
                         end = header_.zone->local(outage.end);
         out_.write("  " + date_text(peak.day) + "  " + clock_text(start) + "  " + clock_text(peak) + "  " + clock_text(end) +
-                   "  " + padded(peak.abbreviation, 5) + "  " + padded(length_text(outage.end - outage.start), 6) + "  " +
+                   "  " + padded(peak.abbreviation, 5) + "  " + padded(length_text(outage.end - outage.start), 8) + "  " +
                    fixed_text(outage.least_angle, 3) + "  " + fixed_text(outage.limit, 3) + "\n");
     }
 
