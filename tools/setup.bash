@@ -335,17 +335,55 @@ setup_web_scripts() {
   fi
 }
 
+# setup_record_suite_inputs BUILD
+#   Prints, one a line and relative to the source tree, every path of the tree the suite's
+#   programs are built from, as the build itself records them: the inputs Ninja lists for the
+#   suite's target, the headers its compiler reported for each object (Ninja's log of
+#   dependencies), the files CMake reads when it configures, and the folder of each of these
+#   and of each folder CMake lists files of (a file that came or went changes only its
+#   folder's time). Nothing for a build that Ninja does not run, which then has no record.
+setup_record_suite_inputs() {
+  local build=$1
+  [ -f "$build/build.ninja" ] || return 0
+  local root build_folder
+  root=$(cd "$setup_root" && pwd -P)
+  build_folder=$(cd "$build" && pwd -P)
+  {
+    # Ninja quotes a path as the shell would where it holds a character the shell reads.
+    ninja -C "$build" -t inputs zenola_suite | sed "s/^'\(.*\)'\$/\1/" >"$build/zenola-suite.inputs"
+    # What the build made on the way (objects, named within it) has the files its compiler
+    # read in the log of dependencies.
+    grep -v '^[^/.]' "$build/zenola-suite.inputs"
+    grep '^[^/.]' "$build/zenola-suite.inputs" | xargs -r -d '\n' ninja -C "$build" -t deps | sed -n 's/^    //p'
+    # The build file's own rule names what a change asks CMake to run again for.
+    sed -n 's/^build build\.ninja: RERUN_CMAKE [^|]*| //p' "$build/build.ninja" | tr ' ' '\n'
+    # The folders CMake lists files of; one named by a pattern holds only tests' cases.
+    if [ -f "$build/CMakeFiles/VerifyGlobs.cmake" ]; then
+      sed -n 's|^file(GLOB[_A-Z]* NEW_GLOB.*"\([^"*?[]*\)/[^/"]*")$|\1/.|p' "$build/CMakeFiles/VerifyGlobs.cmake"
+    fi
+  } | (cd "$build_folder" && xargs -r -d '\n' realpath -m --) |
+    awk -v root="$root/" -v build="$build_folder/" '
+      index($0, root) == 1 && index($0 "/", build) != 1 {
+        path = substr($0, length(root) + 1)
+        print path
+        if (sub("/[^/]*$", "", path)) print path
+      }' | sort -u
+  rm -f "$build/zenola-suite.inputs"
+}
+
 # setup_build_programs BUILD
 #   What ./zenola builds: the build folder configured for the programs without the tests
 #   where it needs it, then the suite's programs and what is installed with them. The build's
 #   progress goes to standard error, without the lines a build prints when it has nothing to
-#   do. BUILD/zenola-suite.stamp is made when a build starts and kept when it succeeds, so
-#   whatever changed after it asks for a build again. Returns 1 when the build fails.
+#   do. BUILD/zenola-suite.stamp lists what the programs were built from
+#   (setup_record_suite_inputs), and bears the time the build started, so whatever changed
+#   after it asks for a build again. Returns 1 when the build fails.
 setup_build_programs() {
   local build=$1 stamp=$1/zenola-suite.stamp
   setup_tell_foreign_files "$build" || return 1
   setup_configure_if_needed "$build" -DZENOLA_TESTS=OFF || return 1
   local idle_lines='^(ninja: no work to do\.|\[0/[0-9]+\] Re-checking globbed directories\.\.\.|\[ *[0-9]+%\] Built target .*)$'
+  rm -f "$stamp"
   : >"$stamp.new"
   local status=0
   setup_build "$build" --target zenola_suite 2>&1 | { grep --line-buffered -v -E "$idle_lines" || true; } >&2 ||
@@ -355,5 +393,15 @@ setup_build_programs() {
     echo "$setup_name: the build failed (see above)" >&2
     return 1
   fi
-  mv -f "$stamp.new" "$stamp"
+  # A build without a record of its inputs keeps no stamp: each start then asks the build.
+  local record
+  record=$(setup_record_suite_inputs "$build")
+  if [ -z "$record" ]; then
+    rm -f "$stamp.new"
+    return 0
+  fi
+  echo "$record" >"$stamp.record"
+  touch -r "$stamp.new" "$stamp.record"
+  rm -f "$stamp.new"
+  mv -f "$stamp.record" "$stamp"
 }

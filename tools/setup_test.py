@@ -13,9 +13,9 @@
 - the page's scripts: npm ci runs where they are missing or were fetched for an older lock
   file than the tree's, not where they were fetched for it. npm is a stand-in on the PATH;
 - ./zenola's start: the first start configures the programs without the tests and builds;
-  a start with nothing changed builds nothing; a changed source, a file two folders deep
+  a start with nothing changed builds nothing; a changed source, a header two folders deep
   saved in place, a file that came, a program that went or a failed build ask for a build
-  again, a file deep in a test folder does not. A copy of ./zenola over a small project;
+  again, a file deep in a test folder or one the build does not read does not. A copy of ./zenola over a small project;
 - a long double that is not the x87 format stops the real tree's configure with one line.
 
 Usage: setup_test.py --root SOURCE_TREE
@@ -285,28 +285,40 @@ def test_web_scripts(tools):
 
 # --- ./zenola's start -----------------------------------------------------------------------
 
-# The suite's programs as shell scripts that say their name; the build counts its runs.
+# The suite's programs as small C++ programs that say their name, compiled from one source
+# with a header two folders deep that only the compiler's own report of what it read names.
+# The compiler is started through a script that counts its runs, and fails when told to.
 SUITE_PROJECT = """\
 cmake_minimum_required(VERSION 3.25)
-project(fixture NONE)
+project(fixture CXX)
+set(CMAKE_CXX_COMPILER_LAUNCHER sh ${CMAKE_SOURCE_DIR}/src/count.sh)
+file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 option(ZENOLA_TESTS "" ON)
 set(programs)
 foreach(name ZENOLA.EXE COMMAND.EXE OPALE.EXE ORBENTA.EXE zenola-angles)
-  set(program ${CMAKE_BINARY_DIR}/programs/${name})
-  add_custom_command(OUTPUT ${program}
-    COMMAND sh ${CMAKE_SOURCE_DIR}/src/make.sh ${program}
-    DEPENDS ${CMAKE_SOURCE_DIR}/src/make.sh ${CMAKE_SOURCE_DIR}/src/source.txt)
-  list(APPEND programs ${program})
+  string(REGEX REPLACE "[.]EXE$" "" said ${name})
+  add_executable(program_${said} ${sources})
+  target_compile_definitions(program_${said} PRIVATE PROGRAM_NAME="${said}")
+  set_target_properties(program_${said} PROPERTIES OUTPUT_NAME ${name}
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/programs)
+  list(APPEND programs program_${said})
 endforeach()
-add_custom_target(zenola_suite ALL DEPENDS ${programs})
+add_custom_target(zenola_suite ALL)
+add_dependencies(zenola_suite ${programs})
 """
-MAKE_PROGRAM = """\
+PROGRAM = """\
+#include <cstdio>
+#include <cstdlib>
+#include "part/piece.h"
+int main() {
+    const char* comspec = std::getenv("COMSPEC");
+    std::printf("%s ran, COMSPEC=%s\\n", PROGRAM_NAME, comspec ? comspec : "");
+}
+"""
+COUNT_COMPILES = """\
 [ -e "$(dirname "$0")/../broken" ] && { echo "the fixture's build was told to fail"; exit 1; }
-name=$(basename "$1" .EXE)
-mkdir -p "$(dirname "$1")"
-printf '#!/bin/sh\\necho "%s ran, COMSPEC=$COMSPEC"\\n' "$name" >"$1"
-chmod +x "$1"
-echo "$name" >>"$(dirname "$1")/../built"
+echo compiled >>"$(dirname "$0")/../build/built"
+exec "$@"
 """
 
 
@@ -327,9 +339,10 @@ def test_zenola_start(root):
         # What the fixture's build needs is on every Debian machine.
         write(os.path.join(tree, "tools", "debian-packages"), "# run: to run the suite\nrun: bash coreutils\n")
         write(os.path.join(tree, "CMakeLists.txt"), SUITE_PROJECT)
-        write(os.path.join(tree, "src", "make.sh"), MAKE_PROGRAM)
-        write(os.path.join(tree, "src", "source.txt"), "one\n")
-        write(os.path.join(tree, "src", "part", "piece.txt"), "one\n")
+        write(os.path.join(tree, "src", "count.sh"), COUNT_COMPILES)
+        write(os.path.join(tree, "src", "main.cpp"), PROGRAM)
+        write(os.path.join(tree, "src", "part", "piece.h"), "// one\n")
+        write(os.path.join(tree, "src", "notes.md"), "one\n")
         os.makedirs(os.path.join(tree, "src", "deep", "test", "data"))
         build = os.path.join(tree, "build")
         stamp = os.path.join(build, "zenola-suite.stamp")
@@ -353,20 +366,22 @@ def test_zenola_start(root):
         said = builds_again("a start with nothing changed builds nothing and says nothing", lambda: None, False)
         check(said == "", "a start with nothing changed prints nothing", said)
         count = len(read(built).split())
-        builds_again("a changed source asks for a build", lambda: write(os.path.join(tree, "src", "source.txt"), "2\n"))
-        check(len(read(built).split()) == count + 5, "the changed source's programs are rebuilt", read(built))
+        builds_again("a changed source asks for a build", lambda: write(os.path.join(tree, "src", "main.cpp"), PROGRAM + "// 2\n"))
+        check(len(read(built).split()) == count + 5, "the changed source is compiled again for each program", read(built))
         builds_again("a file that came into a folder of the tree asks for a build",
                      lambda: write(os.path.join(tree, "src", "new.cpp"), ""))
         builds_again("a program that went asks for a build",
                      lambda: os.remove(os.path.join(build, "programs", "OPALE.EXE")))
         check(os.path.exists(os.path.join(build, "programs", "OPALE.EXE")), "the program that went is built again")
-        builds_again("a file two folders deep saved in place asks for a build",
-                     lambda: write(os.path.join(tree, "src", "part", "piece.txt"), "2\n"))
+        builds_again("a header two folders deep saved in place asks for a build",
+                     lambda: write(os.path.join(tree, "src", "part", "piece.h"), "// 2\n"))
+        builds_again("a file beside the sources that the build does not read, saved in place, asks for no build",
+                     lambda: write(os.path.join(tree, "src", "notes.md"), "2\n"), False)
         builds_again("a file deep in a test folder asks for no build",
                      lambda: write(os.path.join(tree, "src", "deep", "test", "data", "case"), ""), False)
 
         write(os.path.join(tree, "broken"), "")
-        write(os.path.join(tree, "src", "source.txt"), "3\n")
+        write(os.path.join(tree, "src", "main.cpp"), PROGRAM + "// 3\n")
         status, out, said = start(tree)
         check(status == 1 and out == "" and "told to fail" in said and "the build failed" in said,
               "a failed build ends with status 1 before the launcher", out + said)
