@@ -9,7 +9,7 @@
 
 zenola_usage() {
   echo "usage: zenola [--help | --version]"
-  echo "       zenola --web [--port N] [--open] [--sessions N]"
+  echo "       zenola --web [--port N] [--open] [--sessions N] [--reattach-seconds N]"
   echo "       zenola angles LAT LON [options]"
   echo "       zenola sun LAT LON [options]"
 }
@@ -31,8 +31,10 @@ Options:
   --version   show the version and exit
   --web       serve the suite to a browser on this machine only (127.0.0.1):
               prints the address to open, each tab a session of its own;
-              --port N, --open (start the desktop's browser), --sessions N
-              (at most N at once, 16 by default); Ctrl+C ends it
+              --port N (0, the default: a free port), --open (start the
+              desktop's browser), --sessions N (at most N at once, 16 by
+              default), --reattach-seconds N (how long a session waits for
+              its tab to come back, 30 by default); Ctrl+C ends it
 
 Scripted runs (settings in the environment; the terminal is not used):
   ZENOLA_KEYS=FILE      keys come from the key script FILE

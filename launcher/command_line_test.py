@@ -2,7 +2,8 @@
 """The zenola command's arguments, for ./zenola of the source tree and for the command that
 `cmake --install` puts into a prefix: --help and --version answer on standard output with
 status 0, any other argument gives the usage on standard error with status 2, and none of
-them configures, builds or starts anything, nor sends a byte meant for a terminal.
+them configures, builds or starts anything, nor sends a byte meant for a terminal; so does
+./zenola --web --help, with the server's own usage.
 
 Usage: command_line_test.py --root SOURCE_TREE --build BUILD_FOLDER --version VERSION
 """
@@ -15,7 +16,8 @@ from checks import check  # noqa: E402
 
 # What --help must tell: the settings of scripted runs and printing, and where the reports
 # that could not be printed are kept.
-HELP_MENTIONS = ["usage: zenola", "--help", "--version", "ZENOLA_KEYS", "ZENOLA_SCREEN",
+HELP_MENTIONS = ["usage: zenola", "--help", "--version", "--web", "--port", "--open", "--sessions",
+                 "--reattach-seconds", "ZENOLA_KEYS", "ZENOLA_SCREEN",
                  "ZENOLA_SOUND", "ZENOLA_CLOCK", "ZENOLA_PRINTER",
                  "$XDG_DATA_HOME/zenola/unprinted/", "~/.local/share/zenola/unprinted/"]
 
@@ -68,6 +70,16 @@ def main():
         check_command("./zenola", [os.path.join(options.root, "zenola")], dict(env, ZENOLA_BUILD=unbuilt),
                       options.version)
         check(not os.path.exists(unbuilt), "./zenola configured and built nothing to answer its arguments")
+
+        # ./zenola --web --help answers at once too, with the server's own usage.
+        status, out, err = run([os.path.join(options.root, "zenola")], ["--web", "--help"], dict(env, ZENOLA_BUILD=unbuilt))
+        check(status == 0 and err == "" and out.startswith("Usage: zenola --web") and "--reattach-seconds" in out
+              and not os.path.exists(unbuilt),
+              "./zenola --web --help answers at once, installing, configuring and building nothing (got %d, %r)"
+              % (status, err))
+        server = os.path.join(options.build, "web", "zenola-web")
+        if os.path.exists(server):
+            check(run([server], ["--help"], env)[1] == out, "./zenola --web --help is the server's own --help")
 
         prefix = os.path.join(work, "prefix")
         subprocess.run(["cmake", "--install", options.build, "--prefix", prefix], check=True,

@@ -97,6 +97,20 @@ setup_missing_packages() {
   done
 }
 
+# setup_command_as_typed COMMAND ARGUMENT...
+#   The command line to run again, as the user typed it as far as it can be known: the
+#   suite's settings in the environment (ZENOLA_...=VALUE, which a line such as
+#   `ZENOLA_PRINTER=~/r.prn ./zenola` sets for the command alone) before the command and its
+#   arguments, each quoted where the shell needs it.
+setup_command_as_typed() {
+  local name line=""
+  for name in $(compgen -e); do
+    [[ $name == ZENOLA_* ]] && line+=$(printf '%s=%q ' "$name" "${!name}")
+  done
+  line+=$(printf '%q ' "$@")
+  echo "${line% }"
+}
+
 # setup_tell_install_line PACKAGE...
 #   The command line that installs the packages, for the user to run as root.
 setup_tell_install_line() {
@@ -318,19 +332,28 @@ setup_build_quietly() {
   setup_build "$build" "$@" >"$log" 2>&1
 }
 
-# setup_web_scripts
-#   Fetches the browser page's scripts and its tests' driver where they are missing or were
-#   fetched for an older web/package-lock.json than the tree's (npm ci, pinned by that lock
-#   file; npm keeps the one it fetched for as node_modules/.package-lock.json). Returns 1,
-#   after npm's reason, when npm cannot.
+# setup_web_scripts [tests]
+#   Fetches the browser page's scripts where they are missing or were fetched for an older
+#   web/package-lock.json than the tree's (npm ci, pinned by that lock file; npm keeps the one
+#   it fetched for as node_modules/.package-lock.json). Serving and packaging the page need
+#   only its own scripts (npm's dependencies, fetched without the development ones); with
+#   "tests", the browser tests' driver too (playwright-core, a development dependency).
+#   Returns 1, after npm's reason, when npm cannot.
 setup_web_scripts() {
   local modules=$setup_root/web/node_modules
-  [ -d "$modules/@xterm/xterm" ] && [ -d "$modules/playwright-core" ] && [ -f "$modules/.package-lock.json" ] &&
-    [ ! "$setup_root/web/package-lock.json" -nt "$modules/.package-lock.json" ] && return 0
+  local -a omit=(--omit=dev)
+  local what="the page's scripts"
+  if [ "${1:-}" = tests ]; then
+    omit=()
+    what="the page's scripts and its tests' driver"
+  fi
+  [ -d "$modules/@xterm/xterm" ] && { [ ${#omit[@]} -gt 0 ] || [ -d "$modules/playwright-core" ]; } &&
+    [ -f "$modules/.package-lock.json" ] && [ ! "$setup_root/web/package-lock.json" -nt "$modules/.package-lock.json" ] &&
+    return 0
   setup_tell_foreign_files "$setup_root/web/node_modules" || return 1
-  echo "$setup_name: fetching the page's scripts (npm ci in web/)" >&2
-  if ! (cd "$setup_root/web" && npm ci --no-audit --no-fund >&2); then
-    echo "$setup_name: npm could not fetch the page's scripts (see above)" >&2
+  echo "$setup_name: fetching $what (npm ci${omit[*]:+ ${omit[*]}} in web/)" >&2
+  if ! (cd "$setup_root/web" && npm ci "${omit[@]}" --no-audit --no-fund >&2); then
+    echo "$setup_name: npm could not fetch $what (see above)" >&2
     return 1
   fi
 }

@@ -11,11 +11,15 @@
   made, or that moved with its checkout (or alone) is configured afresh; a sound one keeps
   its cache. Real CMake on a small project of its own;
 - the page's scripts: npm ci runs where they are missing or were fetched for an older lock
-  file than the tree's, not where they were fetched for it. npm is a stand-in on the PATH;
+  file than the tree's, not where they were fetched for it; serving fetches them without
+  the tests' driver (npm's development dependencies), the tests with it. npm is a stand-in
+  on the PATH;
 - ./zenola's start: the first start configures the programs without the tests and builds;
   a start with nothing changed builds nothing; a changed source, a header two folders deep
   saved in place, a file that came, a program that went or a failed build ask for a build
-  again, a file deep in a test folder or one the build does not read does not. A copy of ./zenola over a small project;
+  again, a file deep in a test folder or one the build does not read does not; a TERM the
+  terminfo database does not know is refused before anything is built, with the fixes. A
+  copy of ./zenola over a small project;
 - a long double that is not the x87 format stops the real tree's configure with one line.
 
 Usage: setup_test.py --root SOURCE_TREE
@@ -82,7 +86,8 @@ exec env "$@"
 }
 
 
-def package_case(tools, uid, installed, provides="", sudo=True, apt_fails=False, commands=(), sudo_refuses=False):
+def package_case(tools, uid, installed, provides="", sudo=True, apt_fails=False, commands=(), sudo_refuses=False,
+                 typed="./zenola", settings=None):
     """Runs setup_install run test with the stand-ins; returns (status, stderr, calls, shims)."""
     work = tempfile.mkdtemp(prefix="zenola-setup-packages-")
     shims = os.path.join(work, "shims")
@@ -107,11 +112,13 @@ def package_case(tools, uid, installed, provides="", sudo=True, apt_fails=False,
     # links to the few commands the set-up runs besides the stand-ins.
     system = os.path.join(work, "system")
     os.mkdir(system)
-    for name in ("bash", "env", "cat", "cp", "grep", "tail", "mkdir", "dirname", "sh"):
+    for name in ("bash", "env", "cat", "cp", "grep", "tail", "mkdir", "dirname", "sh", "printf"):
         os.symlink(shutil.which(name), os.path.join(system, name))
     env = {"PATH": shims + ":" + system, "SHIMS": shims, "HOME": work}
-    script = ". '%s/setup.bash'; setup_root='%s'; setup_name=zenola; setup_command=./zenola; setup_log='%s'; setup_install run test" % (
-        tools, tree, log)
+    env.update(settings or {})
+    # The command line as the user typed it, with the suite's settings the environment holds.
+    script = (". '%s/setup.bash'; setup_root='%s'; setup_name=zenola; setup_command=$(setup_command_as_typed %s); "
+              "setup_log='%s'; setup_install run test") % (tools, tree, typed, log)
     with open(stderr_path, "w") as stderr:
         status = subprocess.run([shutil.which("bash"), "-c", script], env=env, stdout=subprocess.DEVNULL,
                                 stderr=stderr, stdin=subprocess.DEVNULL).returncode
@@ -159,6 +166,10 @@ def test_packages(tools):
           "a user without sudo: the apt-get line to run, status 1, nothing run", said + calls)
     check("zenola: install them as root, then run ./zenola again:\n" in said,
           "a user without sudo: the line names the command as it was typed", said)
+    status, said, calls, _, _ = package_case(tools, 1000, ["alpha"], sudo=False, typed="./zenola angles 51N '0 W'",
+                                             settings={"ZENOLA_PRINTER": "/home/u/my report.prn", "LANG": "C"})
+    check("zenola: install them as root, then run ZENOLA_PRINTER=/home/u/my\\ report.prn ./zenola angles 51N 0\\ W again:\n"
+          in said, "a user without sudo: the settings and arguments typed with the command are kept, quoted", said)
 
     status, said, calls, _, _ = package_case(tools, 0, ["alpha", "gamma"], provides="x beta (= 1.0), other\n",
                                              commands=["node-tool"])
@@ -239,23 +250,33 @@ def test_build_folders(tools):
 
 # --- the page's scripts ---------------------------------------------------------------------
 
-# npm ci as npm does it: the lock file it fetched for is kept in node_modules.
+# npm ci as npm does it: the lock file it fetched for is kept in node_modules, and the
+# development dependencies (the tests' driver) only without --omit=dev.
 NPM = r"""#!/bin/bash
 echo "npm $*" >>"$SHIMS/calls"
-mkdir -p node_modules/@xterm/xterm node_modules/playwright-core
+rm -rf node_modules
+mkdir -p node_modules/@xterm/xterm
+[[ " $* " == *" --omit=dev "* ]] || mkdir -p node_modules/playwright-core
 cp package-lock.json node_modules/.package-lock.json
 """
+SERVE_FETCH = "npm ci --omit=dev --no-audit --no-fund\n"
+TESTS_FETCH = "npm ci --no-audit --no-fund\n"
 
 
 def test_web_scripts(tools):
-    # (what, how node_modules was left, whether npm ci runs)
+    # (what, how node_modules was left, for whom, what npm ci runs: nothing, or how)
     cases = [
-        ("scripts fetched for the tree's lock file are kept", "fetched", False),
-        ("scripts fetched for an older lock file are fetched again", "older", True),
-        ("scripts with no record of their lock file are fetched again", "unrecorded", True),
-        ("missing scripts are fetched", "missing", True),
+        ("scripts fetched for the tree's lock file are kept", "fetched", "tests", ""),
+        ("scripts fetched for an older lock file are fetched again", "older", "tests", TESTS_FETCH),
+        ("scripts with no record of their lock file are fetched again", "unrecorded", "tests", TESTS_FETCH),
+        ("missing scripts are fetched", "missing", "tests", TESTS_FETCH),
+        ("serving fetches the page's scripts without the tests' driver", "missing", "", SERVE_FETCH),
+        ("serving keeps scripts fetched without the tests' driver", "served", "", ""),
+        ("serving keeps scripts fetched with the tests' driver", "fetched", "", ""),
+        ("serving fetches scripts for an older lock file again", "older", "", SERVE_FETCH),
+        ("the tests fetch again what serving fetched, for their driver", "served", "tests", TESTS_FETCH),
     ]
-    for what, left, fetches in cases:
+    for what, left, purpose, fetch in cases:
         work = tempfile.mkdtemp(prefix="zenola-setup-web-")
         try:
             shims = os.path.join(work, "shims")
@@ -265,20 +286,20 @@ def test_web_scripts(tools):
             write(os.path.join(web, "package-lock.json"), "{}\n")
             if left != "missing":
                 os.makedirs(os.path.join(modules, "@xterm", "xterm"))
-                os.makedirs(os.path.join(modules, "playwright-core"))
-            if left in ("fetched", "older"):
+            if left != "served":
+                os.makedirs(os.path.join(modules, "playwright-core"), exist_ok=True)
+            if left in ("fetched", "older", "served"):
                 write(os.path.join(modules, ".package-lock.json"), "{}\n")
                 lock_time = os.stat(os.path.join(modules, ".package-lock.json")).st_mtime_ns
-                lock_time += -10**9 if left == "fetched" else 10**9
+                lock_time += 10**9 if left == "older" else -10**9
                 os.utime(os.path.join(web, "package-lock.json"), ns=(lock_time, lock_time))
             env = dict(os.environ, PATH=shims + ":" + os.environ["PATH"], SHIMS=shims)
-            script = ". '%s/setup.bash'; setup_root='%s'; setup_name=zenola; setup_web_scripts" % (
-                tools, os.path.join(work, "tree"))
+            script = ". '%s/setup.bash'; setup_root='%s'; setup_name=zenola; setup_web_scripts %s" % (
+                tools, os.path.join(work, "tree"), purpose)
             done = subprocess.run(["bash", "-c", script], env=env, capture_output=True, text=True,
                                   stdin=subprocess.DEVNULL)
             calls = read(os.path.join(shims, "calls"))
-            check(done.returncode == 0 and (calls == "npm ci --no-audit --no-fund\n" if fetches else calls == ""),
-                  what, "status %d, %s%s" % (done.returncode, calls, done.stderr))
+            check(done.returncode == 0 and calls == fetch, what, "status %d, %s%s" % (done.returncode, calls, done.stderr))
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
@@ -322,11 +343,41 @@ exec "$@"
 """
 
 
-def start(tree):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_") and k != "COMSPEC"}
+def start(tree, **settings):
+    """./zenola in the tree, in a terminal the terminfo database of every Debian machine knows
+    unless the settings say otherwise."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("ZENOLA_", "TERMINFO")) and k != "COMSPEC"}
+    env.update(TERM="xterm")
+    env.update(settings)
     done = subprocess.run([os.path.join(tree, "zenola")], env=env, capture_output=True, text=True,
                           stdin=subprocess.DEVNULL)
     return done.returncode, done.stdout, done.stderr
+
+
+def refused_terminals(tree, terminfo):
+    """Before anything is built, a TERM the terminfo database does not know is refused with
+    the two fixes, the command line as typed kept in the second."""
+    for what, term, reason in [
+            ("an unknown TERM", UNKNOWN_TERM, 'TERM="%s" names no terminal the terminfo database knows' % UNKNOWN_TERM),
+            ("an unset TERM", "", "TERM is not set")]:
+        status, out, said = start(tree, TERM=term, TERMINFO=terminfo, ZENOLA_PRINTER="/tmp/r.prn")
+        fixes = "(sudo apt install ncurses-term), or run it as TERM=xterm-256color ZENOLA_PRINTER=/tmp/r.prn %s/zenola\n" % tree
+        check(status == 1 and out == "" and said.count("\n") == 1 and reason in said and
+              (term == "" or said.endswith(fixes)) and not os.path.exists(os.path.join(tree, "build")),
+              "%s is refused at once, before anything is configured, saying what to do" % what,
+              "status %d, %s%s" % (status, out, said))
+
+
+def described_terminal(tree, terminfo):
+    """A TERM described in a folder of the user's own (TERMINFO) is taken."""
+    for system in ("/lib/terminfo", "/usr/share/terminfo"):
+        if os.path.exists(os.path.join(system, "x", "xterm")):
+            shutil.copy(os.path.join(system, "x", "xterm"), os.path.join(terminfo, UNKNOWN_TERM[0], UNKNOWN_TERM))
+    status, out, said = start(tree, TERM=UNKNOWN_TERM, TERMINFO=terminfo)
+    check(status == 0 and "ZENOLA ran" in out, "a TERM described in TERMINFO is taken", "status %d, %s%s" % (status, out, said))
+
+
+UNKNOWN_TERM = "zenola-no-such-terminal"
 
 
 def test_zenola_start(root):
@@ -347,6 +398,10 @@ def test_zenola_start(root):
         build = os.path.join(tree, "build")
         stamp = os.path.join(build, "zenola-suite.stamp")
         built = os.path.join(build, "built")
+
+        terminfo = os.path.join(work, "terminfo")
+        os.makedirs(os.path.join(terminfo, "z"))
+        refused_terminals(tree, terminfo)
 
         status, out, said = start(tree)
         check(status == 0 and out == "ZENOLA ran, COMSPEC=%s/programs/COMMAND.EXE\n" % build,
@@ -389,6 +444,7 @@ def test_zenola_start(root):
         status, out, said = start(tree)
         check(status == 0 and "ZENOLA ran" in out and "ninja: no work to do" not in said,
               "after a failed build the next start builds again", out + said)
+        described_terminal(tree, terminfo)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

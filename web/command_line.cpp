@@ -16,15 +16,6 @@ std::optional<long> whole_number(const std::string& text, long low, long high) {
 
 }  // namespace
 
-const char* const usage =
-    "Usage: zenola --web [--port N] [--open] [--sessions N]\n"
-    "Serves the suite to a browser on this machine only (127.0.0.1). Prints the address to open;\n"
-    "each browser tab is a session of its own. Ctrl+C ends the server and every session.\n"
-    "  --port N              listen on port N (default: a free port)\n"
-    "  --open                open the address in the desktop's browser (xdg-open)\n"
-    "  --sessions N          at most N sessions at once (default 16)\n"
-    "  --reattach-seconds N  how long a session waits for its tab to come back (default 30)\n";
-
 std::optional<Options> parse_command_line(const std::vector<std::string>& arguments, std::string& error) {
     Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -52,7 +43,8 @@ std::optional<Options> parse_command_line(const std::vector<std::string>& argume
                     long low, high;
                     const char* what;
                 };
-                const Range range = argument == "--port"       ? Range{1, 65535, "a port number from 1 to 65535"}
+                // Port 0 asks the system for any free port, as every server takes it.
+                const Range range = argument == "--port"       ? Range{0, 65535, "a port number from 0 to 65535"}
                                     : argument == "--sessions" ? Range{1, 1000, "a number from 1 to 1000"}
                                                                : Range{1, 3600, "a number from 1 to 3600"};
                 const auto number = whole_number(text, range.low, range.high);

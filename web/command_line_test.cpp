@@ -30,9 +30,16 @@ TEST(CommandLine, Options) {
     EXPECT_EQ(options->sessions, 50u);
 }
 
+TEST(CommandLine, PortZeroIsAnyFreePort) {
+    std::string error;
+    const auto options = parse_command_line(with_folders({"--port", "0"}), error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->port, 0);
+}
+
 TEST(CommandLine, BadValuesAreNamed) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"--port", "0"}, {"--port", "65536"}, {"--port", "80x"}, {"--port"}, {"--sessions", "0"},
+             {"--port", "-1"}, {"--port", "65536"}, {"--port", "80x"}, {"--port"}, {"--sessions", "0"},
              {"--sessions", "-1"}, {"--reattach-seconds", "0"}, {"--listen", "0.0.0.0"}}) {
         std::string error;
         EXPECT_FALSE(parse_command_line(with_folders(arguments), error)) << arguments[0];

@@ -37,6 +37,7 @@ TerminalType terminal_type() {
     const char* term = std::getenv("TERM");
     const std::string name = term == nullptr ? "" : term;
     const std::string quoted = "TERM=\"" + name + "\"";
+    std::string_view advice = suggestion;
     if (name.empty()) {
         type.refusal = "TERM is not set, so the terminal cannot be told how to show the screens";
     } else if (name == "dumb") {
@@ -44,7 +45,12 @@ TerminalType terminal_type() {
     } else {
         int status = 0;
         if (setupterm(name.c_str(), STDOUT_FILENO, &status) != 0) {  // 0 is OK, as curses names it
-            type.refusal = status == 0 ? quoted + " names no terminal the terminfo database knows"
+            if (status == 0) advice = "";
+            // Newer terminals (kitty, alacritty, foot, wezterm, ghostty, st) set names that
+            // only Debian's larger collection of descriptions holds.
+            type.refusal = status == 0 ? quoted + " names no terminal the terminfo database knows; install the "
+                                                  "descriptions of more terminals (sudo apt install ncurses-term), "
+                                                  "or set TERM=xterm-256color"
                                        : "the terminfo database is missing, so " + quoted + " cannot be looked up";
         } else {
             const std::string cup_sequence = capability("cup");
@@ -58,7 +64,7 @@ TerminalType terminal_type() {
             del_curterm(cur_term);
         }
     }
-    if (!type.refusal.empty()) type.refusal += suggestion;
+    if (!type.refusal.empty()) type.refusal += advice;
     return type;
 }
 
