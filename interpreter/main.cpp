@@ -1,6 +1,7 @@
 // The suite's command interpreter. Given "/C NAME" it runs NAME from the folder it lives
 // in and returns when NAME has ended; a name it cannot find gets a line of its own on the
-// shared screen, which stays two seconds. Without a command it reads command lines until EXIT.
+// shared screen, which stays two seconds or until a key. Without a command it reads command
+// lines until EXIT.
 #include <unistd.h>
 
 #include <climits>
@@ -15,6 +16,7 @@
 #include "pc/backend/backend.h"
 #include "pc/machine/child_process.h"
 #include "pc/machine/clock.h"
+#include "pc/machine/key_queue.h"
 #include "pc/machine/session.h"
 
 namespace {
@@ -33,12 +35,18 @@ std::string own_folder() {
 constexpr std::uint64_t reading_fine_ticks =
     static_cast<std::uint64_t>(2.0 / zenola::pc::fine_tick_seconds) + 1;
 
-// Waits on the session's clock: real time in a terminal, where keys typed meanwhile stay
-// queued for the program that reads next; the virtual clock in a scripted run, which moves
-// on as it is waited for, so no key of the script is used.
+// Waits on the session's clock: real time in a terminal, where a key typed meanwhile ends
+// the wait at once (the reader has read the line) and stays queued for the program that
+// reads next, as a Ctrl+C does; the virtual clock in a scripted run, which moves on as it is
+// waited for, so no key of the script is used and a script sees the whole two seconds.
 void let_it_be_read() {
+    auto& m = zenola::pc::machine();
     const std::uint64_t until = zenola::pc::session_fine_ticks() + reading_fine_ticks;
-    while (zenola::pc::session_fine_ticks() < until) zenola::pc::wait_for_clock();
+    const bool break_pending = m.break_flag != 0;
+    while (zenola::pc::session_fine_ticks() < until && !zenola::pc::key_waiting(m) &&
+           (break_pending || m.break_flag == 0)) {
+        zenola::pc::wait_for_clock_or_key();
+    }
 }
 
 // A line of the interpreter's own, at the start of a line of the screen.

@@ -15,7 +15,8 @@ send-keys and the screen is read with capture-pane.
   block, with no key at its prompt, and the launcher goes on with its menu.
 - A program that is not part of the suite (SEVRINA.EXE at the start, ZAQ.EXE from the menu's
   item 2) is named on a line of its own, as not part of this suite, for two seconds; then the
-  title or the menu comes back.
+  title or the menu comes back. A key typed while such a line stands (BRISKO.EXE, item 4)
+  ends it at once and stays typed ahead for the menu.
 - A fatal error report (error 6 in the satellite tool), and "Program not found" for the
   suite's own tool, stay on the screen until a key; then the menu comes back, and after the
   suite ended the report is on the terminal again.
@@ -395,8 +396,16 @@ def other_programs_named(build, folder):
         if not stays_readable(pane, "ZAQ.EXE", "item 2"):
             return
         check(pane.wait_for(shows_menu, 10), "item 2: the main menu comes back")
+        # A key typed while the line stands ends it at once, and is the menu's next key.
+        pane.type("4")
+        line = "Program not found: BRISKO.EXE (not part of this suite)"
+        if not check(pane.wait_for(lambda rows: line in rows, 10), "item 4: '%s' is shown" % line):
+            return
+        seen = time.monotonic()
         pane.type("7")
-        check(pane.wait_for_text("exit=0", 10), "item 2: 7 then ends the suite")
+        ended = pane.wait_for_text("exit=0", 1.5)
+        check(ended, "item 4: a key at the line ends it before its two seconds, and 7 is then read by the "
+              "menu, ending the suite (%.2f s after the line was seen)" % (time.monotonic() - seen))
         terminal_restored(pane, "after a program not part of the suite", "other")
     finally:
         pane.close()

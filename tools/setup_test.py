@@ -24,7 +24,7 @@
 
 Usage: setup_test.py --root SOURCE_TREE
 """
-import argparse, os, shutil, stat, subprocess, sys, tempfile, time
+import argparse, os, pty, select, shutil, stat, subprocess, sys, tempfile, time
 
 import checks
 from checks import check
@@ -354,6 +354,40 @@ def start(tree, **settings):
     return done.returncode, done.stdout, done.stderr
 
 
+def start_in_terminal(tree):
+    """./zenola on a pseudo-terminal of its own, as a user starts it; returns what it wrote."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("ZENOLA_", "TERMINFO")) and k != "COMSPEC"}
+    env.update(TERM="xterm")
+    main, side = pty.openpty()
+    try:
+        subprocess.run([os.path.join(tree, "zenola")], env=env, stdin=side, stdout=side, stderr=side, timeout=60)
+    finally:
+        os.close(side)
+    said = b""
+    while select.select([main], [], [], 0)[0]:
+        try:
+            chunk = os.read(main, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        said += chunk
+    os.close(main)
+    return said.decode(errors="replace").replace("\r\n", "\n")
+
+
+def first_program_told(tree):
+    """The first start in a terminal says, before the suite takes it, that the launcher's
+    first program belongs to another product; later starts do not."""
+    note = 'the suite starts with "Program not found: SEVRINA.EXE (not part of this suite)": the launcher\'s ' \
+           'first program belongs to another product'
+    first, again = start_in_terminal(tree), start_in_terminal(tree)
+    check(note in first and first.index(note) < first.index("ZENOLA ran"),
+          "the first start in a terminal names the launcher's first program as another product's before the suite "
+          "starts", first)
+    check(note not in again and "ZENOLA ran" in again, "a later start says it no more", again)
+
+
 def refused_terminals(tree, terminfo):
     """Before anything is built, a TERM the terminfo database does not know is refused with
     the two fixes, the command line as typed kept in the second."""
@@ -418,6 +452,9 @@ def test_zenola_start(root):
             check(ran and (after != before) == expected, what, "status %d, %s%s" % (status, out, said))
             return said
 
+        # A scripted start or one without a terminal says nothing of it.
+        check("SEVRINA" not in said, "a start without a terminal says nothing of the first program", said)
+        first_program_told(tree)
         said = builds_again("a start with nothing changed builds nothing and says nothing", lambda: None, False)
         check(said == "", "a start with nothing changed prints nothing", said)
         count = len(read(built).split())

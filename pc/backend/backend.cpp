@@ -74,6 +74,15 @@ void wait_for_clock() {
     }
 }
 
+void wait_for_clock_or_key() {
+    Machine& m = machine();
+    if (m.scripted) {
+        advance_virtual_clock();
+    } else {
+        terminal::wait_for_clock_or_key(m);
+    }
+}
+
 void hold_until_key() {
     Machine& m = machine();
     if (!m.scripted) terminal::hold_until_key(m);

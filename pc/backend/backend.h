@@ -46,6 +46,13 @@ void wait_for_key();
 // sent and the host clock is given a moment to move on, without spinning a core.
 void wait_for_clock();
 
+// The program waits for the clock as above, but a key typed meanwhile ends the wait at once
+// (a line left on the screen to be read, which a key may take away): in a terminal run the
+// wait returns as soon as a key reaches the keyboard queue, where it stays for whichever
+// program reads next. In a scripted run it is wait_for_clock: no key of the script is
+// pressed, since the script presses its keys only when a program waits for one.
+void wait_for_clock_or_key();
+
 // Things to do each time a program is about to wait for a key (printed bytes still held to
 // hand on, so a report reaches its printer while the user reads the screen). Run in
 // registration order by wait_for_key.

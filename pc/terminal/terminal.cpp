@@ -309,11 +309,9 @@ void hold_until_key(Machine& m) {
     if (!break_pending) m.break_flag = 0;  // the Ctrl+C that ended the wait was only for it
 }
 
-void wait_for_clock() {
-    send_frame(machine());
-    take_keys(machine());
-    // To just past the next boundary of the PC's clock tick, counted from local midnight,
-    // so that every reading after the wait shows the clock moved on.
+// How long until just past the next boundary of the PC's clock tick, counted from local
+// midnight, so that every reading after a wait that long shows the clock moved on.
+std::int64_t until_next_tick_ns() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
@@ -321,9 +319,27 @@ void wait_for_clock() {
     const std::int64_t day_ns =
         ((static_cast<std::int64_t>(now.tv_sec) + local.tm_gmtoff) % 86400) * 1'000'000'000 + now.tv_nsec;
     const auto tick_ns = static_cast<std::int64_t>(clock_tick_seconds * 1e9);
-    const std::int64_t sleep_ns = tick_ns - day_ns % tick_ns + 200'000;
+    return tick_ns - day_ns % tick_ns + 200'000;
+}
+
+void wait_for_clock() {
+    send_frame(machine());
+    take_keys(machine());
+    const std::int64_t sleep_ns = until_next_tick_ns();
     const timespec pause{static_cast<time_t>(sleep_ns / 1'000'000'000), static_cast<long>(sleep_ns % 1'000'000'000)};
     nanosleep(&pause, nullptr);
+}
+
+void wait_for_clock_or_key(Machine& m) {
+    const bool break_pending = m.break_flag != 0;
+    send_frame(m);
+    take_keys(m);
+    if (key_waiting(m) || (m.break_flag && !break_pending)) return;
+    // The terminal's input wakes the wait; the rest of an escape sequence is waited for by
+    // the next wait, as the key decoder's timeout says.
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    poll(&in, 1, static_cast<int>((until_next_tick_ns() + 999'999) / 1'000'000));
+    take_keys(m);
 }
 
 void hand_to_child(Machine& m, bool entering, bool joins_session) {

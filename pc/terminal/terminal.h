@@ -55,6 +55,9 @@ void hold_until_key(Machine& m);
 // Sends the frame and sleeps until just past the next tick of the real clock (taking
 // keys first).
 void wait_for_clock();
+// The same, but a key (or a Ctrl+C) arriving meanwhile ends the wait at once; the key stays
+// in the keyboard queue.
+void wait_for_clock_or_key(Machine& m);
 
 // Around a child: before it starts, the terminal goes back to the settings the session
 // found, less echo, so that keys typed meanwhile reach the child's keyboard queue instead
