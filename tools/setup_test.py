@@ -20,7 +20,8 @@
   again, a file deep in a test folder or one the build does not read does not; a TERM the
   terminfo database does not know is refused before anything is built, with the fixes. A
   copy of ./zenola over a small project;
-- a long double that is not the x87 format stops the real tree's configure with one line.
+- a long double that is not the x87 format stops the real tree's configure with one line;
+- the package test is registered only where the build can make the package.
 
 Usage: setup_test.py --root SOURCE_TREE
 """
@@ -500,6 +501,26 @@ def test_long_double(root):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def test_package_test_registered(root):
+    """The package test is registered only where the build makes the package, which always
+    holds the browser front end: the plain CMake flow's defaults have none."""
+    cases = [("the plain CMake flow", [], False)]
+    if os.path.isdir(os.path.join(root, "web", "node_modules", "@xterm", "xterm")):
+        cases.append(("a build with the browser front end", ["-DZENOLA_WEB=ON"], True))
+    for what, arguments, registered in cases:
+        work = tempfile.mkdtemp(prefix="zenola-setup-plain-")
+        try:
+            done = subprocess.run(["cmake", "-S", root, "-B", work, "-G", "Ninja", *arguments],
+                                  capture_output=True, text=True)
+            listed = subprocess.run(["ctest", "--test-dir", work, "-N"], capture_output=True, text=True).stdout
+            names = [line.split(": ", 1)[1].strip() for line in listed.splitlines() if ": " in line and "Test" in line]
+            check(done.returncode == 0 and ("package" in names) == registered and "setup" in names,
+                  "%s %s the package test" % (what, "registers" if registered else "does not register"),
+                  done.stderr[-600:] + listed[-600:])
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -511,6 +532,7 @@ def main():
     test_web_scripts(tools)
     test_zenola_start(root)
     test_long_double(root)
+    test_package_test_registered(root)
     return checks.outcome("ok")
 
 
