@@ -91,8 +91,10 @@ test('nothing of the request reaches a program\'s arguments, environment or fold
   const environ = readFileSync(`/proc/${launcher.pid}/environ`, 'latin1').split('\0');
   const args = readFileSync(`/proc/${launcher.pid}/cmdline`, 'latin1').split('\0').filter(Boolean);
   const folder = readlinkSync(`/proc/${launcher.pid}/cwd`);
+  // The request's parameter x (and s) would stand as a setting x=... of its own, or after
+  // a & or ? of the query; the user's own environment (LS_COLORS' ex=01;32, say) is not it.
   for (const text of [...environ, ...args, folder]) {
-    assert.doesNotMatch(text, /\$\(|\.\.\/|injected|Injected|x=/, text);
+    assert.doesNotMatch(text, /\$\(|\.\.\/|injected|Injected|(^|[&?])[xs]=/, text);
     assert.ok(!text.includes(server.token), 'the token is no setting of the programs');
   }
   assert.equal(args.length, 1);
