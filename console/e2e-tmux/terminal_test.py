@@ -185,12 +185,17 @@ def latin1_case(pane):
 
 def refused_terminal_case(pane):
     """Each setting of TERM the screens cannot be shown with, and a scripted run without one."""
-    settings = [("env -u TERM", "TERM is not set"), ("env TERM=", "TERM is not set"),
-                ("env TERM=dumb", 'TERM="dumb"'), ("env TERM=no-such-terminal", 'TERM="no-such-terminal"'),
-                ("env TERM=vt52", 'TERM="vt52"')]
+    # (the setting, what the line names, what it suggests: other terminals, or for a name the
+    # terminfo database lacks, its larger collection of descriptions and a name it has)
+    other_terminals = "xterm, tmux or the Linux console"
+    fixes = "(sudo apt install ncurses-term), or set TERM=xterm-256color"
+    settings = [("env -u TERM", "TERM is not set", other_terminals), ("env TERM=", "TERM is not set", other_terminals),
+                ("env TERM=dumb", 'TERM="dumb"', other_terminals),
+                ("env TERM=no-such-terminal", 'TERM="no-such-terminal"', fixes),
+                ("env TERM=vt52", 'TERM="vt52"', other_terminals)]
     script = os.path.join(pane.folder, "refused.sh")
     with open(script, "w") as f:
-        for n, (environment, _) in enumerate(settings):
+        for n, (environment, _, _) in enumerate(settings):
             f.write("printf 'begin-%d|'; %s %s/TESTKEYS.EXE 2> refused-%d.err; echo \"|exit=$?\"\n"
                     % (n, environment, pane.programs, n))
         f.write("printf 'begin-scripted|'; : > no.keys; env -u TERM ZENOLA_KEYS=no.keys %s/TESTKEYS.EXE;"
@@ -201,14 +206,14 @@ def refused_terminal_case(pane):
     if not check(pane.wait_for_text("refused-done", 10), "the refused terminals: every run ends", "\n".join(pane.rows())):
         return
     sent = output_bytes(pane, "refused")
-    for n, (environment, named) in enumerate(settings):
+    for n, (environment, named, suggested) in enumerate(settings):
         between = re.search(rb"begin-%d\|(.*?)\|exit=(\d+)" % n, sent, re.S)
         with open(os.path.join(pane.folder, "refused-%d.err" % n)) as f:
             message = f.read()
         check(between is not None and between.group(1) == b"" and between.group(2) == b"1",
               "%s: exit status 1 and nothing sent to the terminal" % environment, between and between.groups())
-        check(message.count("\n") == 1 and named in message and "xterm, tmux or the Linux console" in message,
-              "%s: one line on standard error naming TERM and suggesting terminals" % environment, message)
+        check(message.count("\n") == 1 and named in message and suggested in message,
+              "%s: one line on standard error naming TERM and what to do" % environment, message)
     scripted = re.search(rb"begin-scripted\|(.*?)\|exit=(\d+)", sent, re.S)
     check(scripted is not None and scripted.groups() == (b"", b"3"),
           "a scripted run needs no TERM: it runs until its keys are used up (status 3)", scripted and scripted.groups())
