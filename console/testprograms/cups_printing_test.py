@@ -13,7 +13,7 @@ byte, and the line on standard error must name the file, in the locale's charact
 ZENOLA_PRINTER the print server is never asked. A program ended by SIGTERM or
 SIGKILL while it prints takes its spooler along. Skipped when CUPS is not installed
 or a private scheduler cannot run."""
-import argparse, os, shutil, signal, socket, subprocess, sys, tempfile, threading, time
+import argparse, grp, os, shutil, signal, socket, subprocess, sys, tempfile, threading, time
 
 BACKEND = """#!/bin/sh
 # Lists itself when called without arguments; otherwise appends the job to the URI's file.
@@ -205,6 +205,9 @@ def main():
                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" % sock)
         with open(os.path.join(root, "conf/cups-files.conf"), "w") as f:
             f.write("FileDevice Yes\nSandboxing Relaxed\n")
+            # The scheduler's administrators are the group of whoever runs it: an ordinary
+            # user's own scheduler lets that user make its queues, as root's lets root.
+            f.write("SystemGroup %s\n" % grp.getgrgid(os.getegid()).gr_name)
             for key, folder in (("ServerRoot", "conf"), ("RequestRoot", "spool"), ("CacheDir", "cache"),
                                 ("StateDir", "state"), ("TempDir", "tmp"), ("ServerBin", "bin")):
                 f.write("%s %s\n" % (key, os.path.join(root, folder)))

@@ -152,10 +152,16 @@ TEST_F(MachineFileTest, AMissingFileIsAnEndedSessionNotAFault) {
 }
 
 TEST_F(MachineFileTest, AnotherUsersFileIsRefused) {
-    if (geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
     write(sound_machine(), 0600);
-    ASSERT_EQ(chown(path_.c_str(), 65534, 65534), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path_.c_str(), 65534, 65534), 0);
+    } else {
+        // An ordinary user cannot give a file away: fstat reports it as another user's
+        // (pc/testing/another_owner.cpp, linked into these tests).
+        ASSERT_EQ(setenv("FAKED_ANOTHER_OWNER", path_.c_str(), 1), 0);
+    }
     EXPECT_EQ(refusal(), "it belongs to another user");
+    unsetenv("FAKED_ANOTHER_OWNER");
 }
 
 TEST_F(MachineFileTest, UnsafeFilesAreRefused) {

@@ -7,7 +7,10 @@ left in its runtime folder, no process of it is left, and no file of another use
 Then in a real terminal (tmux): a refusal leaves the terminal untouched, and an output that
 fails while the suite runs is told on the user's screen after the suite has left it.
 
-Usage: settings_test.py --programs BUILD/programs
+As root, another user's file is root's chown; as an ordinary user, fstat reports it so (the
+library --another-owner names, preloaded).
+
+Usage: settings_test.py --programs BUILD/programs --another-owner LIBRARY
 """
 import argparse, os, re, shutil, signal, stat, subprocess, sys, tempfile, time
 
@@ -17,8 +20,21 @@ from checks import check  # noqa: E402
 from tmux_pane import Pane  # noqa: E402
 
 NOBODY = 65534
-AS_ROOT = os.geteuid() == 0  # only root can make a file of another user
-not_run = []  # the cases that need root, when not run as root: the test is then a skip
+# Only root can give a file to another user. An ordinary user's run has the programs see
+# the file as another's instead: the library named by --another-owner, preloaded, makes
+# fstat report the file FAKED_ANOTHER_OWNER names as another user's.
+AS_ROOT = os.geteuid() == 0
+another_owner_library = None
+
+
+def as_another_owners(path):
+    """The settings under which the programs see `path` as another user's file: none as
+    root, who gave it away; the preloaded library otherwise."""
+    if AS_ROOT:
+        return {}
+    # A sanitizer build's runtime wants to be loaded first; the library before it is harmless.
+    sanitizer = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+    return {"LD_PRELOAD": another_owner_library, "FAKED_ANOTHER_OWNER": path, "ASAN_OPTIONS": sanitizer}
 
 
 class Work:
@@ -59,7 +75,8 @@ class Work:
             other = self.path("other")
             with open(other, "w") as f:
                 f.write("x3" if setting == "ZENOLA_KEYS" else "another user's words\n")
-            os.chown(other, NOBODY, NOBODY)
+            if AS_ROOT:
+                os.chown(other, NOBODY, NOBODY)
             os.chmod(other, 0o666)
             return other
         if kind == "larger than 1 MiB":
@@ -142,9 +159,6 @@ CASES += [(setting, kind, status, "%s: %s .*: %s" % (setting, words, reason) if 
 
 def setting_cases(programs):
     for setting, kind, status, message in CASES:
-        if kind == "another owner's file" and not AS_ROOT:
-            not_run.append("%s as another owner's file" % setting)
-            continue
         work = Work()
         try:
             if status is None:  # a key script that names an unknown key
@@ -154,7 +168,8 @@ def setting_cases(programs):
             else:
                 value = work.value(kind, setting)
             before = open(value, "rb").read() if kind == "another owner's file" else None
-            got, err, seconds, left = run(programs, {setting: value}, work=work)
+            faked = as_another_owners(value) if kind == "another owner's file" else {}
+            got, err, seconds, left = run(programs, dict(faked, **{setting: value}), work=work)
             lines = err.splitlines()
             if message:
                 # The program that met the fault names itself: the launcher at the start,
@@ -261,7 +276,7 @@ def machine_cases(programs):
         with open(path, "wb") as f:
             f.write(data)
         os.chmod(path, mode)
-        if owner is not None:
+        if owner is not None and AS_ROOT:
             os.chown(path, owner, owner)
         return path
 
@@ -292,16 +307,14 @@ def machine_cases(programs):
          "it cannot be opened (Is a directory)"),
     ]
     for what, make, status, reason in cases:
-        if what == "another owner's file" and not AS_ROOT:
-            not_run.append("a machine file of another owner")
-            continue
         work = Work()
         try:
             path = make(work)
             with open(work.path("keys"), "w") as f:
                 f.write(" ")
             before = open(path, "rb").read() if os.path.isfile(path) else None
-            got, err, seconds, left = run(programs, {"ZENOLA_MACHINE": path}, program="OPALE.EXE", work=work)
+            faked = as_another_owners(path) if what == "another owner's file" else {}
+            got, err, seconds, left = run(programs, dict(faked, ZENOLA_MACHINE=path), program="OPALE.EXE", work=work)
             lines = err.splitlines()
             if reason is None:
                 check(got == status and lines == [], "a machine file as %s is attached to (status %s) %s"
@@ -416,7 +429,10 @@ def in_a_terminal(programs):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--programs", required=True)
+    parser.add_argument("--another-owner", required=True, help="the library that fakes another user's file")
     args = parser.parse_args()
+    global another_owner_library
+    another_owner_library = os.path.abspath(args.another_owner)
     programs = os.path.abspath(args.programs)
     setting_cases(programs)
     fifos_with_readers(programs)
@@ -425,11 +441,7 @@ def main():
     comspec_cases(programs)
     keys_across_read_blocks(programs)
     in_a_terminal(programs)
-    status = checks.outcome("ok: every bad setting")
-    if status == 0 and not_run:
-        print("skipped: %d cases need root to make another user's file (%s)" % (len(not_run), ", ".join(not_run)))
-        return 77
-    return status
+    return checks.outcome("ok: every bad setting")
 
 
 if __name__ == "__main__":
