@@ -1,7 +1,11 @@
 // One JSON object: the site, day, earth and declination, then the satellites in the order
-// listed, every number as the double it is.
+// listed, every number as the double it is. A row's transponders are null and its
+// polarisations empty where the catalogue does not know them (not from scan tables); with
+// a catalogue of polarisation offsets, each row also gives the geometric skew and its offset
+// (null where its cell is empty).
 #include "angles/angles_report.h"
 #include "field/json_stream.h"
+#include "field/scan_tables.h"
 
 namespace zenola::angles {
 namespace {
@@ -13,6 +17,7 @@ public:
     explicit JsonReport(field::OutputBuffer& out) : stream_(out) {}
 
     void begin(const ReportHeader& header) override {
+        offsets_ = header.offsets;
         Json head;
         head["site"] = {{"latitude", header.site.latitude}, {"longitude", header.site.longitude}, {"height", header.site.height}};
         head["date"] = header.date;
@@ -29,8 +34,14 @@ public:
         satellite["elevation"] = row.angles.elevation;
         satellite["azimuth"] = row.angles.azimuth;
         satellite["magnetic_azimuth"] = row.magnetic_azimuth;
-        satellite["skew"] = row.angles.skew;
+        satellite["skew"] = row.skew;
+        if (offsets_) {
+            satellite["skew_geometric"] = row.angles.skew;
+            satellite["polarisation_offset"] = row.satellite.polarisation_offset ? Json(*row.satellite.polarisation_offset) : Json();
+        }
         satellite["visible"] = row.angles.visible();
+        satellite["transponders"] = row.satellite.transponders ? Json(*row.satellite.transponders) : Json();
+        satellite["polarisations"] = field::polarisation_letters(row.satellite.polarisations);
         stream_.element(satellite);
     }
 
@@ -38,6 +49,7 @@ public:
 
 private:
     field::JsonStream stream_;
+    bool offsets_ = false;
 };
 
 }  // namespace

@@ -58,7 +58,11 @@ int run(const std::vector<std::string>& arguments) {
     }
 
     const auto date = options.date.value_or(today_utc());
-    ReportHeader header{site, date_text(date), options.earth, 0, options.declination.has_value(), 0};
+    ReportHeader header;
+    header.site = site;
+    header.date = date_text(date);
+    header.earth = options.earth;
+    header.declination_given = options.declination.has_value();
     if (options.declination) {
         header.declination = *options.declination;
     } else {
@@ -73,12 +77,17 @@ int run(const std::vector<std::string>& arguments) {
 
     const ChosenCatalogue catalogue(options.catalogue);
     header.name_width = catalogue.name_width();
+    header.catalogue = catalogue.source();
+    header.transponders = catalogue.has_transponders();
+    header.offsets = catalogue.has_offsets();
 
     OutputBuffer out(stdout);
     const auto report = make_report(options.format, out);
     report->begin(header);
     catalogue.for_each_seen(LookAngleCalculator(site, options.earth), [&](const Satellite& satellite, const LookAngles& angles) {
-        report->row({satellite, angles, magnetic_azimuth(angles.azimuth, header.declination)});
+        const double skew =
+            satellite.polarisation_offset ? skew_with_offset(angles.skew, *satellite.polarisation_offset) : angles.skew;
+        report->row({satellite, angles, magnetic_azimuth(angles.azimuth, header.declination), skew});
     });
     report->end();
     out.flush();

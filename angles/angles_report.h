@@ -21,12 +21,16 @@ struct ReportHeader {
     double declination = 0;          // degrees east
     bool declination_given = false;  // --declination, else the model's
     std::size_t name_width = 0;      // the longest name's length, for aligned columns
+    std::string catalogue;           // what the rows come from, in words
+    bool transponders = false;       // rows carry transponders and polarisations (scan tables)
+    bool offsets = false;            // the catalogue gives polarisation offsets
 };
 
 struct ReportRow {
     const field::Satellite& satellite;
-    field::LookAngles angles;
+    field::LookAngles angles;  // its skew the geometric one
     double magnetic_azimuth = 0;
+    double skew = 0;           // the skew to set: the geometric one plus the satellite's offset
 };
 
 class Report {

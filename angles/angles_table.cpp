@@ -4,6 +4,7 @@
 
 #include "angles/angles_report.h"
 #include "field/number_text.h"
+#include "field/scan_tables.h"
 
 namespace zenola::angles {
 
@@ -43,16 +44,31 @@ public:
                    "\n");
         out_.write("Date " + header.date + "; magnetic declination " + hemisphere_text(header.declination, 'E', 'W', 2) +
                    (header.declination_given ? " (given)" : " (WMM2025)") + "\n");
+        out_.write(wrapped("Satellites: " + header.catalogue + ".", 80));
         out_.write(wrapped("Azimuths clockwise from true north; the magnetic azimuth is the true one less the declination.", 80));
-        out_.write(wrapped(std::string(skew_convention) + ".", 80) + "\n");
-        out_.write(name("satellite") + "  longitude  elevation  azimuth  magnetic  LNB skew\n");
+        out_.write(wrapped(std::string(skew_convention) + ".", 80));
+        if (header.offsets) {
+            out_.write(wrapped("Polarisation offsets applied: the LNB skew is the geometric skew plus the offset the "
+                               "catalogue gives for the satellite (its polarisation plane turned from the earth's axis, "
+                               "in the skew's own sense).", 80));
+        }
+        transponders_ = header.transponders;
+        out_.write("\n" + name("satellite") + "  longitude  elevation  azimuth  magnetic  LNB skew" +
+                   (transponders_ ? "  transponders  polarisations" : "") + "\n");
     }
 
     void row(const ReportRow& row) override {
         std::string line = name(row.satellite.name) + "  " + padded_left(hemisphere_text(row.satellite.longitude, 'E', 'W', 1), 9) +
                            "  " + padded_left(fixed_text(row.angles.elevation, 2), 9) + "  " +
                            padded_left(fixed_text(row.angles.azimuth, 2), 7) + "  " + padded_left(fixed_text(row.magnetic_azimuth, 2), 8) +
-                           "  " + padded_left(fixed_text(row.angles.skew, 2), 8);
+                           "  " + padded_left(fixed_text(row.skew, 2), 8);
+        if (transponders_) {
+            std::string letters;
+            for (const auto& letter : polarisation_letters(row.satellite.polarisations)) letters += (letters.empty() ? "" : "/") + letter;
+            line += "  " + padded_left(row.satellite.transponders ? std::to_string(*row.satellite.transponders) : "", 12) +
+                    "  " + letters + std::string(letters.size() < 13 ? 13 - letters.size() : 0, ' ');
+            if (row.angles.visible()) line.erase(line.find_last_not_of(' ') + 1);
+        }
         if (!row.angles.visible()) line += "  below the horizon";
         out_.write(line + "\n");
     }
@@ -67,6 +83,7 @@ private:
 
     OutputBuffer& out_;
     std::size_t name_width_ = 0;
+    bool transponders_ = false;
 };
 
 }  // namespace

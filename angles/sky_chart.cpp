@@ -107,7 +107,7 @@ public:
                          row.satellite.name + " (" + hemisphere_text(row.satellite.longitude, 'E', 'W', 1) +
                              "): elevation " + number(row.angles.elevation, 2) + ", azimuth " +
                              number(row.angles.azimuth, 2) + " (magnetic " + number(row.magnetic_azimuth, 2) +
-                             "), LNB skew " + number(row.angles.skew, 2)});
+                             "), LNB skew " + number(row.skew, 2)});
     }
 
     void end() override {

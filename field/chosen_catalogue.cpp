@@ -1,6 +1,7 @@
 #include "field/chosen_catalogue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "field/number_text.h"
@@ -12,6 +13,7 @@ void add_catalogue_options(OptionTable& table, CatalogueOptions& options) {
         options.band = choice_option<Band>("--band", value, {{"c", Band::c}, {"ku", Band::ku}, {"both", Band::both}});
     });
     table.value("--satellites", [&options](const std::string& value) { options.file = value; });
+    table.value("--scan-tables", [&options](const std::string& value) { options.scan_tables = value; });
     table.value("--satellite", [&options](const std::string& value) {
         SatelliteReading row = read_satellite_option(value);
         if (!row.error.empty()) refuse("--satellite: " + quoted(value) + ": " + row.error);
@@ -32,10 +34,45 @@ void add_catalogue_options(OptionTable& table, CatalogueOptions& options) {
 
 void check_catalogue_options(const CatalogueOptions& options) {
     if (options.band && options.file) refuse("--band: chooses from the built-in catalogue, not from a --satellites file");
+    if (options.scan_tables && (options.band || options.file)) {
+        refuse("--scan-tables: one catalogue at a time: scan tables, the built-in one (--band) or a --satellites file");
+    }
 }
 
+namespace {
+
+std::string count_text(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
 ChosenCatalogue::ChosenCatalogue(const CatalogueOptions& options) : options_(options) {
-    if (!options.file) listed_ = built_in_catalogue(options.band.value_or(Band::both));
+    const bool given_alone = options.satellites_alone && !options.added.empty();
+    if (options.band) {
+        listed_ = built_in_catalogue(*options.band);
+        source_ = "the suite's built-in catalogue";
+    } else if (options.file) {
+        source_ = *options.file;
+    } else if (given_alone && !options.scan_tables) {
+        source_ = "the satellites given";
+    } else {
+        const std::string folder = options.scan_tables.value_or(options.system_tables);
+        ScanTables tables = read_scan_tables(folder);
+        if (!tables.unreadable.empty() || tables.satellites.empty()) {
+            const std::string reason = tables.unreadable.empty() ? "it holds none" : tables.unreadable;
+            if (options.scan_tables) {
+                refuse("--scan-tables: " + folder + (tables.unreadable.empty() ? " holds no scan tables" : ": cannot be read: " + reason));
+            }
+            fail("no DVB-S scan tables in " + folder + " (" + reason + "): install the package " + scan_tables_package +
+                 ", which keeps them there, or choose the suite's own catalogue with --band c|ku|both or your own with "
+                 "--satellites FILE");
+        }
+        listed_ = std::move(tables.satellites);
+        from_tables_ = true;
+        source_ = "the DVB-S scan tables in " + folder + " (" + count_text(tables.files, "file", "files") + ", " +
+                  count_text(listed_.size(), "orbital position", "orbital positions") + ")";
+    }
     for (const auto& satellite : listed_) name_width_ = std::max(name_width_, shown_width(satellite.name));
     for (const auto& satellite : options.added) name_width_ = std::max(name_width_, shown_width(satellite.name));
     if (options.file) {
@@ -61,6 +98,28 @@ bool ChosenCatalogue::shown(const LookAngles& angles) const {
 
 void ChosenCatalogue::for_each_seen(const LookAngleCalculator& calculator,
                                     const std::function<void(const Satellite&, const LookAngles&)>& take) const {
+    if (options_.sort == SortOrder::catalogue && from_tables_) {
+        // Along the arc from the site's antipode, west to east: the arc the site sees comes
+        // in one run, wherever the site is.
+        std::vector<const Satellite*> order;
+        for (const auto& satellite : listed_) order.push_back(&satellite);
+        const double middle = calculator.site().longitude;
+        const auto from_antipode = [middle](const Satellite* satellite) {
+            double east = std::fmod(satellite->longitude - middle + 540.0, 360.0);
+            return east >= 360 ? 0 : east;
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](const Satellite* a, const Satellite* b) { return from_antipode(a) < from_antipode(b); });
+        for (const Satellite* satellite : order) {
+            const LookAngles angles = calculator.toward(satellite->longitude);
+            if (shown(angles)) take(*satellite, angles);
+        }
+        for (const auto& satellite : options_.added) {
+            const LookAngles angles = calculator.toward(satellite.longitude);
+            if (shown(angles)) take(satellite, angles);
+        }
+        return;
+    }
     if (options_.sort == SortOrder::catalogue) {
         for_each([&](const Satellite& satellite) {
             const LookAngles angles = calculator.toward(satellite.longitude);

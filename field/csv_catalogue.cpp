@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "field/position.h"
+
 
 namespace zenola::field {
 namespace {
@@ -89,6 +91,8 @@ CsvHeader read_csv_header(std::string_view line) {
         } else if (field == "longitude" && !has_longitude) {
             header.columns.longitude = i;
             has_longitude = true;
+        } else if ((field == "polarisation_offset" || field == "polarization_offset") && !header.columns.offset) {
+            header.columns.offset = i;
         }
     }
     header.columns.count = fields.size();
@@ -105,7 +109,19 @@ CsvRow read_csv_row(std::string_view line, const CsvColumns& columns) {
                     std::to_string(columns.count);
         return row;
     }
-    return read_satellite(fields[columns.name], fields[columns.longitude]);
+    row = read_satellite(fields[columns.name], fields[columns.longitude]);
+    if (row.error.empty() && columns.offset && !fields[*columns.offset].empty()) {
+        const std::string& text = fields[*columns.offset];
+        const Reading offset = read_number(text, "degrees");
+        if (!offset.ok()) {
+            row.error = "polarisation_offset " + offset.error;
+        } else if (std::fabs(offset.value) > 90) {
+            row.error = "polarisation_offset \"" + text + "\" is beyond 90 degrees";
+        } else {
+            row.satellite.polarisation_offset = offset.value;
+        }
+    }
+    return row;
 }
 
 bool is_blank_line(std::string_view line) { return trimmed(line).empty(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,14 @@
 
 namespace zenola::field {
 
-// Where the two columns a catalogue file needs stand in its lines.
+// Where the two columns a catalogue file needs stand in its lines, and the optional third.
 struct CsvColumns {
     std::size_t name = 0;
     std::size_t longitude = 0;
     std::size_t count = 0;
+    // polarisation_offset: degrees the satellite's polarisation plane is turned from the
+    // earth's axis, positive in the sense of the LNB skew; an empty cell gives none.
+    std::optional<std::size_t> offset;
 };
 
 struct CsvHeader {
@@ -25,8 +29,8 @@ struct CsvHeader {
 
 using CsvRow = SatelliteReading;
 
-// The header line: fields named `name` and `longitude` (in any order, any case; other
-// columns are passed over). A UTF-8 byte-order mark before it is passed over.
+// The header line: fields named `name` and `longitude`, and `polarisation_offset` if the
+// catalogue gives offsets (in any order, any case; other columns are passed over). A UTF-8 byte-order mark before it is passed over.
 CsvHeader read_csv_header(std::string_view line);
 
 // One line after the header: the name (any UTF-8 text but empty) and the longitude (19.2E,

@@ -10,7 +10,7 @@
 
 namespace zenola::field {
 
-std::string CatalogueFile::read(const std::function<void(const Satellite&)>& take) const {
+std::string CatalogueFile::read(const std::function<void(const Satellite&)>& take, bool& offsets) const {
     errno = 0;
     std::ifstream in(path_, std::ios::binary);
     if (!in) return path_ + ": cannot be read: " + std::strerror(errno ? errno : ENOENT);
@@ -24,6 +24,7 @@ std::string CatalogueFile::read(const std::function<void(const Satellite&)>& tak
             const CsvHeader header = read_csv_header(line);
             if (!header.error.empty()) return path_ + ":" + std::to_string(number) + ": " + header.error;
             columns = header.columns;
+            offsets = columns.offset.has_value();
             header_seen = true;
             continue;
         }
@@ -41,14 +42,17 @@ std::string CatalogueFile::check(std::size_t& widest) {
     std::error_code error;
     kept_ = !std::filesystem::is_regular_file(path_, error);
     satellites_.clear();
-    return read([&](const Satellite& satellite) {
-        widest = std::max(widest, shown_width(satellite.name));
-        if (kept_) satellites_.push_back(satellite);
-    });
+    return read(
+        [&](const Satellite& satellite) {
+            widest = std::max(widest, shown_width(satellite.name));
+            if (kept_) satellites_.push_back(satellite);
+        },
+        has_offsets_);
 }
 
 std::string CatalogueFile::for_each(const std::function<void(const Satellite&)>& take) const {
-    if (!kept_) return read(take);
+    bool offsets = false;
+    if (!kept_) return read(take, offsets);
     for (const auto& satellite : satellites_) take(satellite);
     return {};
 }

@@ -25,13 +25,18 @@ public:
     // fault found only now (the file changed in between), empty when none.
     std::string for_each(const std::function<void(const Satellite&)>& take) const;
 
+    // Whether its header has the polarisation_offset column (known after check()).
+    bool has_offsets() const { return has_offsets_; }
+
 private:
     // Reads the file line by line, calling `take` with each satellite or stopping at the
-    // first fault; returns the refusal or empty.
-    std::string read(const std::function<void(const Satellite&)>& take) const;
+    // first fault; returns the refusal or empty. `offsets` learns whether the header has
+    // the offset column.
+    std::string read(const std::function<void(const Satellite&)>& take, bool& offsets) const;
 
     std::string path_;
     bool kept_ = false;
+    bool has_offsets_ = false;
     std::vector<Satellite> satellites_;  // a file that cannot be read twice
 };
 

@@ -36,7 +36,7 @@ TEST(CatalogueFile, HeaderNamesTheColumnsInAnyOrderAndCase) {
 }
 
 TEST(CatalogueFile, RowsTakeAnyLongitudeFormAndQuotedNames) {
-    const CsvColumns columns{0, 1, 2};
+    const CsvColumns columns{0, 1, 2, std::nullopt};
     struct Row {
         const char* line;
         const char* name;
@@ -53,7 +53,7 @@ TEST(CatalogueFile, RowsTakeAnyLongitudeFormAndQuotedNames) {
 }
 
 TEST(CatalogueFile, RefusesABadRowSayingWhatIsWrong) {
-    const CsvColumns columns{0, 1, 2};
+    const CsvColumns columns{0, 1, 2, std::nullopt};
     struct Row {
         const char* line;
         const char* error;

@@ -62,7 +62,7 @@ double geostationary_radius() {
 }
 
 LookAngleCalculator::LookAngleCalculator(const Site& site, EarthModel earth)
-    : orbit_radius_(earth == EarthModel::wgs84 ? geostationary_radius() : sphere_radius / sphere_to_orbit_radius) {
+    : place_(site), orbit_radius_(earth == EarthModel::wgs84 ? geostationary_radius() : sphere_radius / sphere_to_orbit_radius) {
     std::vector<double> rotation(9);
     earth_of(earth).Forward(site.latitude, site.longitude, site.height, site_[0], site_[1], site_[2], rotation);
     std::copy(rotation.begin(), rotation.end(), frame_.begin());
@@ -94,6 +94,10 @@ LookAngles LookAngleCalculator::toward(double satellite_longitude) const {
     angles.skew = folded_to_half_turn(
         degrees(std::atan2(dot(look, cross(vertical, polarisation)), dot(vertical, polarisation))));
     return angles;
+}
+
+double skew_with_offset(double geometric_skew, double offset) {
+    return folded_to_half_turn(std::remainder(geometric_skew + offset, 180.0));
 }
 
 double magnetic_azimuth(double true_azimuth, double east_declination) {

@@ -36,12 +36,19 @@ public:
     LookAngleCalculator(const Site& site, EarthModel earth);
     // `satellite_longitude` in degrees east.
     LookAngles toward(double satellite_longitude) const;
+    const Site& site() const { return place_; }
 
 private:
+    Site place_;
     double orbit_radius_;
     std::array<double, 3> site_;  // earth-centred, metres
     std::array<double, 9> frame_; // east, north, up to earth-centred (row-major)
 };
+
+// The skew an LNB is turned to for a satellite whose polarisation plane is turned `offset`
+// degrees from the earth's axis (positive in the skew's own sense): the geometric skew plus
+// the offset, folded into (-90, 90] as a plane is a line.
+double skew_with_offset(double geometric_skew, double offset);
 
 // An azimuth less an east declination, in [0, 360): the bearing a compass shows.
 double magnetic_azimuth(double true_azimuth, double east_declination);

@@ -167,5 +167,15 @@ TEST(MagneticAzimuth, IsTheTrueOneLessAnEastDeclinationWithinAFullTurn) {
     }
 }
 
+TEST(SkewWithOffset, AddsTheSatellitesTurnFoldedToAHalfTurn) {
+    struct Case {
+        double geometric, offset, skew;
+    };
+    for (const auto& c : {Case{8, -8, 0}, Case{8, 5, 13}, Case{-20, -12.5, -32.5}, Case{60, 45, -75},
+                          Case{-60, -45, 75}, Case{45, 45, 90}, Case{-45, -45, 90}, Case{0, 0, 0}}) {
+        EXPECT_NEAR(skew_with_offset(c.geometric, c.offset), c.skew, 1e-12) << c.geometric << " + " << c.offset;
+    }
+}
+
 }  // namespace
 }  // namespace zenola::field

@@ -11,6 +11,10 @@ With --update the golden json and csv are written from this run instead of compa
 import argparse, datetime, json, math, os, re, shutil, subprocess, sys, tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# A few positions: one of three tables merged (a transponder listed twice, in two tables),
+# an underscore in a name, a table indented with spaces, one below Madrid's horizon on
+# each side, and a folder among the tables.
+TABLES = os.path.join(HERE, "scan-tables")
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import checks  # noqa: E402
 from checks import check  # noqa: E402
@@ -206,7 +210,7 @@ def check_sphere(angles, root):
         rows = tool_rows(case)
         latitude, longitude, declination = tool_site(case)
         status, out, err = run(angles, [repr(latitude), repr(longitude), "--earth", "sphere", "--declination",
-                                        repr(declination), "--format", "json"])
+                                        repr(declination), "--band", "both", "--format", "json"])
         ours = {}
         for satellite in (json.loads(out)["satellites"] if status == 0 else []):
             ours[("%g" % -satellite["longitude"], satellite["name"])] = satellite
@@ -223,7 +227,7 @@ def check_sphere(angles, root):
 
 GOLDEN = [  # file, arguments
     ("sydney.json", ["33d52'07.7\"S", "151.2093E", "--height", "58", "--date", "2026-12-26", "--format", "json",
-                     "--satellite", "156E=OPTUS D3", "--satellite", "-170=ACROSS THE \"DATE\" LINE"]),
+                     "--scan-tables", TABLES, "--satellite", "156E=OPTUS D3", "--satellite", "-170=ACROSS THE \"DATE\" LINE"]),
     ("ohio.csv", ["40:30:15N", "90W", "--date", "2027-07-02", "--band", "ku", "--format", "csv",
                   "--satellite", "19.2E=ASTRA, 1KR"]),
     ("sphere.json", ["45", "-60", "--earth", "sphere", "--declination", "-15.5", "--date", "1989-03-07",
@@ -249,7 +253,8 @@ def check_golden(angles, update):
         document = json.loads(out)
         ok = list(document) == ["site", "date", "earth", "declination", "skew_convention", "satellites"] and \
             [list(s) for s in document["satellites"]][0] == ["name", "longitude", "elevation", "azimuth",
-                                                            "magnetic_azimuth", "skew", "visible"]
+                                                            "magnetic_azimuth", "skew", "visible", "transponders",
+                                                            "polarisations"]
     except ValueError as error:
         ok, document = False, error
     check(ok, "the json has the documented fields, in order", document)
@@ -308,7 +313,7 @@ def check_catalogue_streams(angles, work):
 def check_choosing_rows(angles):
     """--visible, --min-elevation and --sort choose and order the rows of the whole listing,
     each checked against the unfiltered csv of the same run."""
-    site = ["40", "-30", "--declination", "0", "--format", "csv"]
+    site = ["40", "-30", "--declination", "0", "--band", "both", "--format", "csv"]
     status, out, err = run(angles, site)
     rows = [line.split(",") for line in out.splitlines()[1:]] if status == 0 else []
     check(len(rows) == 25 and any(r[6] == "false" for r in rows), "the whole listing has rows below the horizon", out + err)
@@ -326,6 +331,147 @@ def check_choosing_rows(angles):
         got = [line.split(",") for line in out.splitlines()[1:]]
         check(status == 0 and got == wanted and 0 < len(wanted), " ".join(extra) + " lists the rows it chooses, in order",
               [r[0] for r in got][:6] + [err])
+
+
+# The fixture's positions as the tables give them: name, longitude, transponders, polarisations.
+FIXTURE_POSITIONS = [
+    ("Galaxy 19", -97, 2, ["R"]),
+    ("Hispasat 30.0W", -30, 1, ["V"]),
+    ("Eutelsat 5", -5, 2, ["V", "L"]),
+    ("Astra 1KR/1L", 19.2, 4, ["H", "V"]),
+    ("Optus D1", 160, 1, ["H"]),
+]
+
+MADRID = ["40.4168N", "3.7038W", "--declination", "0"]
+
+# A good table beside each bad one, so that the bad one alone is refused; the name, the
+# bytes, and the line of the message after "FOLDER/NAME".
+BAD_TABLES = [
+    ("Broken-13.0E", b"[CHANNEL]\n\tFREQUENCY = 11362000\n\tPOLARIZATION = VERTICAL\n\n[CHANNEL]\n\tPOLARIZATION = VERTICAL\n",
+     ":5: the entry [CHANNEL] has no FREQUENCY"),
+    ("Broken-13.0E", b"[CHANNEL]\n\tFREQUENCY = 11362000\n\tPOLARIZATION = DIAGONAL\n",
+     ":3: POLARIZATION must be HORIZONTAL, VERTICAL, LEFT or RIGHT, not \"DIAGONAL\""),
+    ("Broken-13.0E", b"[CHANNEL]\n\tFREQUENCY = 11.362 GHz\n\tPOLARIZATION = VERTICAL\n",
+     ":2: FREQUENCY must be a whole number of kHz, not \"11.362 GHz\""),
+    ("Broken-13.0E", b"[CHANNEL]\n\tFREQUENCY = 11362000\n\tFREQUENCY = 11362000\n\tPOLARIZATION = VERTICAL\n",
+     ":3: FREQUENCY twice in the entry [CHANNEL]"),
+    ("Broken-13.0E", b"FREQUENCY = 11362000\n[CHANNEL]\n", ":1: KEY = VALUE before any [section]"),
+    ("Broken-13.0E", b"[CHANNEL]\n\tFREQUENCY 11362000\n", ":2: not a [section], a KEY = VALUE line or a # comment"),
+    ("Broken-13.0E", b"# nothing but a comment\n", ":1: no [section] entries: not a DVB-S scan table"),
+    ("Broken-13.0E", b"[CHA\x00NNEL]\n", ":1: a NUL byte in \"[CHA\\x00NNEL]\""),
+    ("Broken-13.0E", b"[CHANNEL]\n# \x1b[2J\n", ":2: a control character (U+001B) in \"# \\x1B[2J\""),
+    ("Broken-13.0E", b"[Sky \xe2\x80\xae]\n", ":1: a bidirectional control (U+202E) in \"[Sky \\xE2\\x80\\xAE]\""),
+    ("Broken-13.0E", b"[Sky \xc0\xaf]\n", ":1: not UTF-8 text: \"[Sky \\xC0\\xAF]\""),
+    ("Broken-13.0E", b"[CHANNEL]\n#" + b"x" * 5000 + b"\n",
+     ":2: the line is longer than 4096 bytes: \"#" + "x" * 39 + "\"\u2026"),
+    ("Hotbird", b"[CHANNEL]\n", ": not a scan table's name: it must end in its orbital position, as Astra-19.2E or "
+                                  "Eutelsat5_5.0W do"),
+]
+
+
+def check_scan_tables(angles, work):
+    """Today's sky from a folder of scan tables: one row per position in orbital order, each
+    with its merged name, transponders and polarisations; what --visible, --min-elevation and
+    --sort keep; every broken table refused by name and line, nothing printed."""
+    status, out, err = run(angles, MADRID + ["--scan-tables", TABLES, "--format", "json"])
+    rows = json.loads(out)["satellites"] if status == 0 else []
+    got = [(r["name"], r["longitude"], r["transponders"], r["polarisations"]) for r in rows]
+    check(got == FIXTURE_POSITIONS, "the tables give one row per position, west to east, merged", (got, err))
+    elevations = {r["name"]: r["elevation"] for r in rows}
+
+    status, out, err = run(angles, MADRID + ["--scan-tables", TABLES, "--format", "csv"])
+    lines = out.splitlines()
+    check(status == 0 and lines[0].endswith(",visible,transponders,polarisations") and
+          lines[3].endswith(",true,2,V/L") and lines[1].endswith(",false,2,R"),
+          "the csv gives transponders and polarisations joined by /", out + err)
+    status, out, err = run(angles, MADRID + ["--scan-tables", TABLES])
+    check(status == 0 and "the DVB-S scan tables in %s (7 files, 5 orbital positions)" % TABLES in out.replace("\n", " ")
+          and re.search(r"^Astra 1KR/1L +19\.2E .* 4  H/V$", out, re.M), "the table names the tables and gives the columns",
+          out + err)
+
+    by_elevation = sorted(elevations, key=lambda name: -elevations[name])
+    for extra, wanted in [
+            (["--visible"], [p[0] for p in FIXTURE_POSITIONS if elevations[p[0]] > 0]),
+            (["--min-elevation", "40"], [p[0] for p in FIXTURE_POSITIONS if elevations[p[0]] >= 40]),
+            (["--sort", "elevation"], by_elevation),
+            (["--sort", "longitude", "--visible"], ["Hispasat 30.0W", "Eutelsat 5", "Astra 1KR/1L"])]:
+        status, out, err = run(angles, MADRID + ["--scan-tables", TABLES, "--format", "json"] + extra)
+        names = [r["name"] for r in json.loads(out)["satellites"]] if status == 0 else err
+        check(names == wanted and len(wanted) >= 1, "the tables' rows with " + " ".join(extra), (names, wanted))
+
+    for number, (name, data, message) in enumerate(BAD_TABLES):
+        folder = os.path.join(work, "tables-%d" % number)
+        os.makedirs(folder)
+        shutil.copy(os.path.join(TABLES, "Astra-19.2E"), folder)
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+        status, out, err = run(angles, MADRID + ["--scan-tables", folder])
+        wanted = PREFIX + os.path.join(folder, name) + message + "\n"
+        check(status == 2 and out == "" and err == wanted, "a broken table is refused: " + message, (status, err, wanted))
+    empty = os.path.join(work, "no-tables")
+    os.makedirs(os.path.join(empty, "dvb-t"))
+    for folder, message in [(empty, empty + " holds no scan tables"),
+                            (os.path.join(work, "missing"), os.path.join(work, "missing") +
+                             ": cannot be read: No such file or directory")]:
+        status, out, err = run(angles, MADRID + ["--scan-tables", folder])
+        check(status == 2 and out == "" and err == PREFIX + "--scan-tables: " + message + "\n",
+              "--scan-tables refuses a folder without tables", (status, err))
+    status, out, err = run(angles, MADRID + ["--scan-tables", TABLES, "--band", "c"])
+    check(status == 2 and out == "" and "one catalogue at a time" in err, "--scan-tables with --band is refused", err)
+
+
+def check_system_tables(angles):
+    """The default catalogue is today's: the system's tables, merged per position."""
+    if not os.path.isdir("/usr/share/dvb/dvb-s"):
+        check(False, "dtv-scan-tables is installed (the run group of tools/debian-packages has it)", "")
+        return
+    status, out, err = run(angles, MADRID + ["--visible", "--format", "json"])
+    rows = json.loads(out)["satellites"] if status == 0 else []
+    names = {r["name"]: r for r in rows}
+    check(status == 0 and all(r["elevation"] > 0 and r["transponders"] >= 1 for r in rows) and
+          any(r["longitude"] == 19.2 and r["name"].startswith("Astra") for r in rows) and
+          any(r["longitude"] == 13 and r["name"].startswith("Hotbird") for r in rows) and
+          len({r["longitude"] for r in rows}) == len(rows),
+          "over Madrid the default rows are today's satellites above the horizon, one per position",
+          (err, sorted(names)[:10]))
+
+
+def check_offsets(angles, work):
+    """A catalogue's polarisation_offset turns the skew by its sign, folded into -90..90; the
+    geometric skew stays beside it; an empty cell is no offset."""
+    offsets = [("+5", 5), ("-12.5", -12.5), ("80", 80), ("-90", -90), ("", None)]
+    path = os.path.join(work, "offsets.csv")
+    with open(path, "w") as f:
+        f.write("name,longitude,polarisation_offset\n")
+        for i, (text, _) in enumerate(offsets):
+            f.write("SAT %d,%s,%s\n" % (i, "28.2E" if i % 2 else "30W", text))
+    status, out, err = run(angles, MADRID + ["--satellites", path, "--format", "json"])
+    rows = json.loads(out)["satellites"] if status == 0 else []
+    wrong = []
+    for row, (_, offset) in zip(rows, offsets):
+        expected = row["skew_geometric"] + (offset or 0)
+        expected = (expected + 90) % 180 - 90
+        if expected == -90:
+            expected = 90
+        if row["polarisation_offset"] != offset or abs(row["skew"] - expected) > 1e-9 or not -90 < row["skew"] <= 90:
+            wrong.append(row)
+    check(status == 0 and len(rows) == len(offsets) and not wrong, "offsets are added to the geometric skew, folded",
+          (err, wrong))
+    status, geometric, err = run(angles, MADRID + ["--satellite", "30W", "--satellite", "28.2E", "--band", "ku",
+                                                   "--format", "json"])
+    skews = [r["skew"] for r in json.loads(geometric)["satellites"][-2:]] if status == 0 else []
+    check(skews == [rows[0]["skew_geometric"], rows[1]["skew_geometric"]] if rows else False,
+          "the geometric skew is the skew without an offset", (skews, err))
+    status, out, err = run(angles, MADRID + ["--satellites", path])
+    check(status == 0 and "Polarisation offsets applied" in out, "the table says offsets were applied", out[:600])
+    status, out, err = run(angles, MADRID + ["--satellites", path, "--format", "csv"])
+    check(status == 0 and out.splitlines()[0].endswith(",skew_geometric,polarisation_offset") and
+          out.splitlines()[5].endswith(","), "the csv gives the geometric skew and the offset last", out)
+    with open(path, "w") as f:
+        f.write("name,longitude,polarisation_offset\nSAT,19.2E,95\n")
+    status, out, err = run(angles, MADRID + ["--satellites", path])
+    check(status == 2 and out == "" and err == PREFIX + path + ":2: polarisation_offset \"95\" is beyond 90 degrees\n",
+          "an offset beyond 90 degrees is refused", err)
 
 
 def check_dispatch(root, build):
@@ -377,6 +523,9 @@ def main():
         check_model_place(angles, work)
         check_catalogue_streams(angles, work)
         check_choosing_rows(angles)
+        check_scan_tables(angles, work)
+        check_system_tables(angles)
+        check_offsets(angles, work)
         check_dispatch(options.root, options.build)
     finally:
         shutil.rmtree(work, ignore_errors=True)

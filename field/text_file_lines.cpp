@@ -1,0 +1,152 @@
+#include "field/text_file_lines.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace zenola::field {
+namespace {
+
+constexpr std::size_t block_size = 1 << 16;
+
+std::string code_point_text(std::uint32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+    return text;
+}
+
+// Marks that change the direction text is shown in: embeddings, overrides, isolates and
+// the invisible marks. In a name or a message they can make text read as other text.
+bool is_bidi_control(std::uint32_t code) {
+    return code == 0x061c || code == 0x200e || code == 0x200f || (code >= 0x202a && code <= 0x202e) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+}  // namespace
+
+std::string shown_cut_short(std::string_view text, std::size_t longest) {
+    std::string shown = "\"";
+    const bool cut = text.size() > longest;
+    for (const char c : text.substr(0, longest)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
+            shown += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        }
+    }
+    shown += cut ? "\"\u2026" : "\"";
+    return shown;
+}
+
+std::string text_line_fault(std::string_view line) {
+    if (line.size() > TextFileLines::longest_line) {
+        return "the line is longer than " + std::to_string(TextFileLines::longest_line) + " bytes: " + shown_cut_short(line);
+    }
+    for (std::size_t i = 0; i < line.size();) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            ++i;
+            continue;
+        }
+        if (c == '\t') {
+            ++i;
+            continue;
+        }
+        if (c == 0) return "a NUL byte in " + shown_cut_short(line);
+        if (c < 0x20 || c == 0x7f) return "a control character (" + code_point_text(c) + ") in " + shown_cut_short(line);
+        // A UTF-8 sequence: its length from the first byte, no overlong form, no surrogate,
+        // nothing beyond U+10FFFF.
+        const std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+        if (length == 0 || c > 0xf4 || i + length > line.size()) return "not UTF-8 text: " + shown_cut_short(line);
+        std::uint32_t code = c & (0x3fu >> (length - 1));
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(line[i + k]);
+            if ((next & 0xc0) != 0x80) return "not UTF-8 text: " + shown_cut_short(line);
+            code = (code << 6) | (next & 0x3fu);
+        }
+        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10ffff)) ||
+            (code >= 0xd800 && code <= 0xdfff)) {
+            return "not UTF-8 text: " + shown_cut_short(line);
+        }
+        if (code < 0xa0) return "a control character (" + code_point_text(code) + ") in " + shown_cut_short(line);
+        if (is_bidi_control(code)) return "a bidirectional control (" + code_point_text(code) + ") in " + shown_cut_short(line);
+        i += length;
+    }
+    return {};
+}
+
+TextFileLines::TextFileLines(std::string path) : path_(std::move(path)) {
+    descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor_ < 0) fault_ = path_ + ": cannot be read: " + std::strerror(errno);
+}
+
+TextFileLines::~TextFileLines() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void TextFileLines::set_fault(const std::string& what) { fault_ = path_ + ":" + std::to_string(number_) + ": " + what; }
+
+bool TextFileLines::fill() {
+    // Keep the unread part at the buffer's start, then read after it.
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (buffer_.size() < end_ + block_size) buffer_.resize(end_ + block_size);
+    for (;;) {
+        const ssize_t got = ::read(descriptor_, buffer_.data() + end_, buffer_.size() - end_);
+        if (got > 0) {
+            end_ += static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0) {
+            at_end_ = true;
+            return false;
+        }
+        if (errno != EINTR) {
+            fault_ = path_ + ": cannot be read: " + std::strerror(errno);
+            return false;
+        }
+    }
+}
+
+bool TextFileLines::next(std::string_view& line) {
+    if (!fault_.empty()) return false;
+    for (;;) {
+        const std::size_t available = end_ - begin_;
+        const char* start = buffer_.data() + begin_;
+        const auto* newline = available ? static_cast<const char*>(std::memchr(start, '\n', available)) : nullptr;
+        const std::size_t length = newline ? std::size_t(newline - start) : available;
+        // A line may end in a carriage return besides its longest length.
+        const bool too_long = length > longest_line + 1;
+        if (!newline && !at_end_ && !too_long) {
+            if (!fill() && !fault_.empty()) return false;
+            continue;
+        }
+        if (!newline && length == 0) return false;  // the end, after a last line end
+        ++number_;
+        if (too_long) {
+            set_fault(text_line_fault(std::string_view(start, length)));
+            return false;
+        }
+        line = std::string_view(start, length);
+        begin_ += length + (newline ? 1 : 0);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string fault = text_line_fault(line);
+        if (!fault.empty()) {
+            set_fault(fault);
+            return false;
+        }
+        return true;
+    }
+}
+
+}  // namespace zenola::field
