@@ -3,6 +3,7 @@
 #include <GeographicLib/DMS.hpp>
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -32,14 +33,58 @@ bool has_sign(std::string_view text) {
 
 enum class Letters { north_south, east_west };
 
+// The plain forms most catalogues and scripts use, read without DMS's general decoding:
+// decimal degrees with an optional sign, or with a hemisphere letter before or after them
+// (19.2E, W97, -33.8688). Anything else (blanks, minutes and seconds, exponents) is left
+// to DMS. Gives the same double DMS gives for these texts, one correctly rounded decimal.
+bool read_plain_angle(std::string_view text, double& value, DMS::flag& hemisphere) {
+    if (text.empty()) return false;
+    char letter = 0;
+    if (const char last = text.back(); std::isalpha(static_cast<unsigned char>(last))) {
+        letter = last;
+        text.remove_suffix(1);
+    } else if (const char first = text.front(); std::isalpha(static_cast<unsigned char>(first))) {
+        letter = first;
+        text.remove_prefix(1);
+    }
+    bool negative = false;
+    if (!letter && !text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    // Digits with at most one point, a digit on at least one side of it.
+    std::size_t digits = 0, points = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.') ++points;
+        else return false;
+    }
+    if (digits == 0 || points > 1) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    hemisphere = DMS::NONE;
+    switch (std::toupper(static_cast<unsigned char>(letter))) {
+        case 0: break;
+        case 'N': hemisphere = DMS::LATITUDE; break;
+        case 'S': hemisphere = DMS::LATITUDE; negative = true; break;
+        case 'E': hemisphere = DMS::LONGITUDE; break;
+        case 'W': hemisphere = DMS::LONGITUDE; negative = true; break;
+        default: return false;
+    }
+    if (negative) value = -value;
+    return true;
+}
+
 Reading read_angle(std::string_view text, Letters allowed, double limit, std::string_view forms) {
     Reading reading;
     DMS::flag hemisphere = DMS::NONE;
-    try {
-        reading.value = DMS::Decode(std::string(text), hemisphere);
-    } catch (const std::exception& error) {
-        reading.error = quoted(text) + " is not " + std::string(forms) + " (" + error.what() + ")";
-        return reading;
+    if (!read_plain_angle(text, reading.value, hemisphere)) {
+        try {
+            reading.value = DMS::Decode(std::string(text), hemisphere);
+        } catch (const std::exception& error) {
+            reading.error = quoted(text) + " is not " + std::string(forms) + " (" + error.what() + ")";
+            return reading;
+        }
     }
     if (!std::isfinite(reading.value)) {
         reading.error = quoted(text) + " is not " + std::string(forms);

@@ -1,5 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <GeographicLib/DMS.hpp>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "field/position.h"
 
 namespace zenola::field {
@@ -71,6 +81,42 @@ TEST(Number, IsAPlainFiniteDecimal) {
     for (const char* text : {"", "abc", "12m", "1,5", "inf", "nan", "+-3", "+"}) {
         const Reading reading = read_number(text, "metres");
         EXPECT_EQ(reading.error, std::string(1, '"').append(text).append("\" is not a number of metres")) << text;
+    }
+}
+
+// The plain forms are read by a shorter way than GeographicLib's DMS; they must give
+// exactly what DMS gives, sign of zero included, and DMS's hemisphere.
+TEST(PlainForms, ReadExactlyAsDmsReadsThem) {
+    std::vector<std::string> texts{"0",     "-0",    "+0",   "0W",   "0.0E",   "W0",    "180",     "-180",    "180W",
+                                   "19.2E", "19.2e", "e19.2", "97W", "-97",    ".5",    "5.",      "0.1",     "123.456789012345678",
+                                   "33.8688S", "S33.8688", "n45", "-33.8688", "+40", "90", "151.2093E", "1e5", "12.5 ",
+                                   "1.2.3", "--5", "5EE", "E", "-", ".", "19.2X", "x19.2"};
+    std::mt19937_64 random(29);
+    for (int i = 0; i < 2000; ++i) {
+        char text[40];
+        const double value = std::uniform_real_distribution<double>(0, 180)(random);
+        std::snprintf(text, sizeof text, "%.*f%s", int(random() % 12), value, i % 3 == 0 ? "E" : i % 3 == 1 ? "W" : "");
+        texts.emplace_back(text);
+    }
+    for (const auto& text : texts) {
+        GeographicLib::DMS::flag hemisphere = GeographicLib::DMS::NONE;
+        double expected = 0;
+        bool dms_reads = true;
+        try {
+            expected = GeographicLib::DMS::Decode(text, hemisphere);
+        } catch (const std::exception&) {
+            dms_reads = false;
+        }
+        const Reading reading = hemisphere == GeographicLib::DMS::LATITUDE ? read_latitude(text) : read_longitude(text);
+        if (!dms_reads || std::fabs(expected) > 180 || !std::isfinite(expected)) {
+            EXPECT_FALSE(reading.ok()) << text;
+            continue;
+        }
+        ASSERT_TRUE(reading.ok() || std::fabs(expected) > 90) << text << ": " << reading.error;
+        if (reading.ok()) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(reading.value), std::bit_cast<std::uint64_t>(expected))
+                << text << ": " << reading.value << " against " << expected;
+        }
     }
 }
 

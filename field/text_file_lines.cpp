@@ -11,7 +11,8 @@
 namespace zenola::field {
 namespace {
 
-constexpr std::size_t block_size = 1 << 16;
+// Room for the longest line twice over, so that a partial line always leaves room to read.
+constexpr std::size_t block_size = 4 * TextFileLines::longest_line;
 
 std::string code_point_text(std::uint32_t code) {
     char text[16];
@@ -94,15 +95,16 @@ TextFileLines::~TextFileLines() {
 void TextFileLines::set_fault(const std::string& what) { fault_ = path_ + ":" + std::to_string(number_) + ": " + what; }
 
 bool TextFileLines::fill() {
-    // Keep the unread part at the buffer's start, then read after it.
+    // The unread part (less than a line) moves to the buffer's start, and the rest of the
+    // buffer is read into: a block always holds a whole line.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(block_size);
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    if (buffer_.size() < end_ + block_size) buffer_.resize(end_ + block_size);
     for (;;) {
-        const ssize_t got = ::read(descriptor_, buffer_.data() + end_, buffer_.size() - end_);
+        const ssize_t got = ::read(descriptor_, buffer_.get() + end_, block_size - end_);
         if (got > 0) {
             end_ += static_cast<std::size_t>(got);
             return true;
@@ -120,30 +122,42 @@ bool TextFileLines::fill() {
 
 bool TextFileLines::next(std::string_view& line) {
     if (!fault_.empty()) return false;
+    std::size_t scanned = 0;  // bytes of the coming line already seen to be plain text
+    bool plain = true;        // nothing but printable ASCII and tabs in them
     for (;;) {
+        const char* start = buffer_.get() + begin_;
         const std::size_t available = end_ - begin_;
-        const char* start = buffer_.data() + begin_;
-        const auto* newline = available ? static_cast<const char*>(std::memchr(start, '\n', available)) : nullptr;
-        const std::size_t length = newline ? std::size_t(newline - start) : available;
+        // One pass finds the line's end and whether it is plain text, the common case; a
+        // line with anything else is checked in full below.
+        std::size_t at = scanned;
+        for (; at < available; ++at) {
+            const auto c = static_cast<unsigned char>(start[at]);
+            if (c == '\n') break;
+            if ((c < 0x20 && c != '\t') || c >= 0x7f) plain = false;
+        }
+        scanned = at;
+        const bool ended = at < available;
         // A line may end in a carriage return besides its longest length.
-        const bool too_long = length > longest_line + 1;
-        if (!newline && !at_end_ && !too_long) {
+        const bool too_long = at > longest_line + 1;
+        if (!ended && !at_end_ && !too_long) {
             if (!fill() && !fault_.empty()) return false;
             continue;
         }
-        if (!newline && length == 0) return false;  // the end, after a last line end
+        if (!ended && at == 0) return false;  // the end, after a last line end
         ++number_;
         if (too_long) {
-            set_fault(text_line_fault(std::string_view(start, length)));
+            set_fault(text_line_fault(std::string_view(start, at)));
             return false;
         }
-        line = std::string_view(start, length);
-        begin_ += length + (newline ? 1 : 0);
+        line = std::string_view(start, at);
+        begin_ += at + (ended ? 1 : 0);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::string fault = text_line_fault(line);
-        if (!fault.empty()) {
-            set_fault(fault);
-            return false;
+        if (!plain || line.size() > longest_line) {
+            const std::string fault = text_line_fault(line);
+            if (!fault.empty()) {
+                set_fault(fault);
+                return false;
+            }
         }
         return true;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,7 @@ private:
 
     std::string path_;
     int descriptor_ = -1;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;  // made at the first read
     std::size_t begin_ = 0, end_ = 0;  // the unread part of the buffer
     bool at_end_ = false;
     std::size_t number_ = 0;
