@@ -53,17 +53,31 @@ Options:
                        instead of the model's
   --date YYYY-MM-DD    the day for the model (default: today, UTC); the model
                        covers 2025.0 to 2030.0
-  --band c|ku|both     which of the built-in catalogue (default both)
+
+Catalogue (default: today's satellites, from the DVB-S scan tables of the
+package dtv-scan-tables in /usr/share/dvb/dvb-s, one row per orbital position
+with the transponders listed there and their polarisations H, V, L, R):
+  --scan-tables FOLDER another folder of DVB-S scan tables (NAME-19.2E files)
+  --band c|ku|both     the satellite tool's built-in catalogue instead
   --satellites FILE    your own catalogue: a CSV file with the header
-                       name,longitude (longitudes like 19.2E, 97W or -97)
+                       name,longitude (longitudes like 19.2E, 97W or -97) and,
+                       if you like, polarisation_offset: degrees the
+                       satellite's polarisation plane is turned from the
+                       earth's axis, in the skew's sense; the skew shown is
+                       then the geometric one plus the offset
   --satellite LON[=NAME]
                        add one satellite (repeatable)
   --visible            list only the satellites above the horizon
   --min-elevation DEG  list only the satellites at least this high (-90..90)
   --sort azimuth|elevation|longitude
                        order the rows by true azimuth, by elevation (highest
-                       first) or by orbital longitude (west to east); without
-                       it, the catalogue's own order
+                       first) or by orbital longitude (180W to 180E); without
+                       it, the catalogue's own order (the scan tables' in
+                       orbital order, west to east along the arc from the
+                       site's antipode, so the arc it sees comes in one run);
+                       the svg chart draws what is listed
+
+Output:
   --format table|csv|json|svg
                        aligned columns (default), CSV, JSON, or an SVG sky chart
   --help               show this help and exit
@@ -76,9 +90,10 @@ satellite's vertical polarisation (parallel to the earth's axis), within
 looking toward the satellite.
 
 Exit status: 0 when the angles were printed; 2 for a bad argument or input
-(one line on standard error, nothing on standard output; a bad catalogue
-line is named FILE:LINE); 1 when the installation's model files are missing
-or the output cannot be written.
+(one line on standard error, nothing on standard output; a bad catalogue line
+or scan table is named FILE:LINE); 1 when the installation's model files or
+the default catalogue's scan tables are missing, or the output cannot be
+written.
 )";
 }
 

@@ -76,7 +76,8 @@ int run(const std::vector<std::string>& arguments) {
     }
 
     const ChosenCatalogue catalogue(options.catalogue);
-    header.name_width = catalogue.name_width();
+    const LookAngleCalculator calculator(site, options.earth);
+    header.name_width = catalogue.name_width(calculator);
     header.catalogue = catalogue.source();
     header.transponders = catalogue.has_transponders();
     header.offsets = catalogue.has_offsets();
@@ -84,7 +85,7 @@ int run(const std::vector<std::string>& arguments) {
     OutputBuffer out(stdout);
     const auto report = make_report(options.format, out);
     report->begin(header);
-    catalogue.for_each_seen(LookAngleCalculator(site, options.earth), [&](const Satellite& satellite, const LookAngles& angles) {
+    catalogue.for_each_seen(calculator, [&](const Satellite& satellite, const LookAngles& angles) {
         const double skew =
             satellite.polarisation_offset ? skew_with_offset(angles.skew, *satellite.polarisation_offset) : angles.skew;
         report->row({satellite, angles, magnetic_azimuth(angles.azimuth, header.declination), skew});

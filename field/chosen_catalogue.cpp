@@ -77,9 +77,20 @@ ChosenCatalogue::ChosenCatalogue(const CatalogueOptions& options) : options_(opt
     for (const auto& satellite : options.added) name_width_ = std::max(name_width_, shown_width(satellite.name));
     if (options.file) {
         file_.emplace(*options.file);
-        const std::string fault = file_->check(name_width_);
+        const std::string fault = file_->check(file_name_width_);
         if (!fault.empty()) refuse(fault);
+        name_width_ = std::max(name_width_, file_name_width_);
     }
+}
+
+std::size_t ChosenCatalogue::name_width(const LookAngleCalculator& calculator) const {
+    std::size_t width = file_name_width_;
+    for (const auto* satellites : {&listed_, &options_.added}) {
+        for (const auto& satellite : *satellites) {
+            if (shown(calculator.toward(satellite.longitude))) width = std::max(width, shown_width(satellite.name));
+        }
+    }
+    return width;
 }
 
 void ChosenCatalogue::for_each(const std::function<void(const Satellite&)>& take) const {

@@ -59,8 +59,11 @@ public:
     // missing, the run fails (status 1) naming the package and the folder.
     explicit ChosenCatalogue(const CatalogueOptions& options);
 
-    // The widest name's shown width, for aligned columns.
+    // The widest name's shown width, for aligned columns: of every satellite, or of those
+    // seen from the site as the options ask (a catalogue file's names all count, as it
+    // streams).
     std::size_t name_width() const { return name_width_; }
+    std::size_t name_width(const LookAngleCalculator& calculator) const;
 
     // Whether the rows carry transponders and polarisations (scan tables), and whether
     // polarisation offsets (a catalogue file's column).
@@ -88,6 +91,7 @@ private:
     bool from_tables_ = false;
     std::string source_;
     std::size_t name_width_ = 0;
+    std::size_t file_name_width_ = 0;
 };
 
 }  // namespace zenola::field

@@ -230,7 +230,7 @@ std::string merged_name(const std::vector<std::string>& table_names, double long
             if (!rest.empty()) rests += (rests.empty() ? "" : "/") + rest;
         }
         if (!rests.empty()) text += (text.empty() ? "" : " ") + rests;
-        merged += (merged.empty() ? "" : " / ") + text;
+        merged += (merged.empty() ? "" : " & ") + text;
     }
     // A family's name alone says too little: the position makes it one satellite's.
     if (merged.find_first_of(" 0123456789") == std::string::npos) {

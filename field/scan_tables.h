@@ -62,7 +62,7 @@ private:
 // A position's name made from its tables' names: separators become blanks, a C-band
 // table's _C mark is dropped, names that differ only in their separators count once, a name
 // that begins another is left out, and names of one family share it ("Astra 1KR/1L/1M/1N");
-// families are parted by " / ". A lone family name without a number gets the position
+// families are parted by " & ". A lone family name without a number gets the position
 // ("Astra 19.2E").
 std::string merged_name(const std::vector<std::string>& table_names, double longitude);
 

@@ -42,8 +42,8 @@ TEST(MergedName, MakesOneReadableNameOfAPositionsTables) {
              Case{{"Astra", "Astra-1KR", "Astra-1L", "Astra-1M", "Astra-1N"}, 19.2, "Astra 1KR/1L/1M/1N"},
              Case{{"Eutelsat5"}, -5, "Eutelsat 5"},
              Case{{"Galaxy-17", "Galaxy17", "Galaxy17_C"}, -91, "Galaxy 17"},
-             Case{{"Intelsat-10-02", "Intelsat-1002", "Thor"}, -1, "Intelsat 10-02 / Thor"},
-             Case{{"G-Sat-15", "G-Sat-17", "Insat3A_C", "Insat4B_C"}, 93.5, "G Sat 15/17 / Insat 3A/4B"},
+             Case{{"Intelsat-10-02", "Intelsat-1002", "Thor"}, -1, "Intelsat 10-02 & Thor"},
+             Case{{"G-Sat-15", "G-Sat-17", "Insat3A_C", "Insat4B_C"}, 93.5, "G Sat 15/17 & Insat 3A/4B"},
              Case{{"AMC5"}, -79, "AMC5"},
          }) {
         EXPECT_EQ(merged_name(c.tables, c.longitude), c.name);

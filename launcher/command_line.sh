@@ -57,8 +57,9 @@ Printing:
 
 Field commands, without the screens (each one's --help lists its options):
   zenola angles LAT LON [options]
-                        the look angles from a site to each satellite, a line
-                        each: elevation, true and magnetic azimuth (the
+                        the look angles from a site to today's satellites (the
+                        DVB-S scan tables of dtv-scan-tables) or any catalogue,
+                        a line each: elevation, true and magnetic azimuth (the
                         declination from the World Magnetic Model 2025) and
                         LNB skew, as a table, CSV, JSON or an SVG sky chart
   zenola sun LAT LON [options]

@@ -94,11 +94,14 @@ function shrunk(corners, by) {
   return corners.map(([x, y]) => [cx + (x - cx) * by, cy + (y - cy) * by]);
 }
 
+// A label is its name, cut to 40 characters with an ellipsis.
+const cut = (name) => ([...name].length > 40 ? `${[...name].slice(0, 40).join('')}\u2026` : name);
+
 for (const site of sites) {
   test(`the sky chart of ${site.name} has every label readable`, async () => {
     const svg = execFileSync(angles, [...site.args, '--format', 'svg']).toString();
     const visible = JSON.parse(execFileSync(angles, [...site.args, '--format', 'json']).toString())
-      .satellites.filter((s) => s.visible).map((s) => s.name);
+      .satellites.filter((s) => s.visible).map((s) => cut(s.name));
     assert.ok(visible.length > 0);
     const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
     await page.setContent(`<!doctype html><body style="margin:0;background:#fff">${svg}</body>`);
