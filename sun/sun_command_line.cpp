@@ -42,6 +42,8 @@ Options read_command_line(const std::vector<std::string>& arguments) {
     Options options;
     OptionTable table("zenola sun");
     add_height_option(table, options.site);
+    // --satellite alone asks about those satellites, not about them beside today's sky.
+    options.catalogue.satellites_alone = true;
     add_catalogue_options(table, options.catalogue);
     add_format_option(table, options.format, {OutputFormat::table, OutputFormat::csv, OutputFormat::json, OutputFormat::ics});
     table.value("--year", [&](const std::string& value) {
