@@ -16,10 +16,17 @@ user through a user namespace; where neither can be had the test fails and says 
 - a disk that fills up while the report is printed (the spooler fills it): the line that
   names the kept report still reaches standard error;
 - a file destination on a disk that fills up: the report is kept whole, what the file took
-  read back from it.
-Usage: printing_faults_test.py --programs BUILD/programs --golden R-REPORT
+  read back from it;
+- the unprinted folder's disk full: the kept file moves on to the session folder's parent,
+  whole, and is named there;
+- no place with room for the report: it is lost, said so with the size of what is kept (a
+  prefix of whole pieces), and the program ends with status 1;
+- a file destination whose close() fails, and a kept job whose disk cannot flush it
+  (fsync), through a preloaded library that makes those calls fail: the report is read back
+  from the file, and moved on to a place that can flush it.
+Usage: printing_faults_test.py --programs BUILD/programs --faulty-calls LIBRARY --golden R-REPORT
 """
-import argparse, os, shutil, signal, subprocess, sys, tempfile, time
+import argparse, os, re, shutil, signal, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import checks  # noqa: E402
@@ -110,6 +117,14 @@ class Case:
                               cwd=self.folder, stdin=subprocess.DEVNULL, capture_output=True, timeout=90)
 
 
+def faulty(library, call, path):
+    """The settings that make `call` fail on the files under `path` (see faulty_calls.cpp)."""
+    # A sanitizer's runtime wants to be the first library; here the preloaded one is.
+    options = os.environ.get("ASAN_OPTIONS", "")
+    return dict(LD_PRELOAD=library, FAULTY_CALL=call, FAULTY_PATH=path,
+                ASAN_OPTIONS=(options + ":" if options else "") + "verify_asan_link_order=0")
+
+
 def told(run):
     return run.stderr.decode(errors="replace")
 
@@ -173,6 +188,7 @@ def killed_while_printing(root, programs, want_long):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--programs", required=True)
+    parser.add_argument("--faulty-calls", required=True, help="the library that makes close() or fsync() fail")
     parser.add_argument("--golden", required=True, help="the printer bytes of TESTPRINT.EXE's case R")
     args = parser.parse_args()
     status = in_private_mount_namespace()
@@ -226,6 +242,49 @@ def main():
             check(len(job) > len(took) and want_long.startswith(job),
                   case.name + ": the kept file holds the whole report as far as it was printed", "%d bytes" % len(job))
             check("No space left on device); kept in " + kept[0] in stderr, case.name + ": the line names it", stderr)
+
+        # The unprinted folder's disk is full: the job, created there, moves on whole.
+        case = Case(root, "unprinted-folder-full", programs)
+        small_disk(case.data, "64k", full=True)
+        failing = script(os.path.join(case.folder, "fails"), "cat > /dev/null\nexit 1\n")
+        kept_report(case, case.run("TESTPRINT.EXE", "L", ZENOLA_PRINTER="|" + failing), want_long, case.tmp,
+                    "ended with status 1")
+        check(os.listdir(os.path.join(case.data, "zenola", "unprinted")) == [],
+              case.name + ": nothing is left in the full folder", os.listdir(os.path.join(case.data, "zenola", "unprinted")))
+
+        # No place has room for the long report (the session's own folder, beside it, has
+        # room for the machine alone): lost, and said so.
+        case = Case(root, "no-place-has-room", programs)
+        small_disk(case.data, "64k", full=True)
+        small_disk(case.tmp, "128k")
+        run = case.run("TESTPRINT.EXE", "L", ZENOLA_PRINTER="|" + failing)
+        stderr = told(run)
+        kept = [os.path.join(case.tmp, n) for n in os.listdir(case.tmp) if n.endswith(".prn")]
+        check(run.returncode == 1, case.name + ": the program ends with status 1", "status %d\n%s" % (run.returncode, stderr))
+        said = re.search(r"^TESTPRINT\.EXE: report not printed \(\S+ ended with status 1\) and lost: only its first (\d+) "
+                         r"bytes are kept in (\S+) \(cannot write \S+: No space left on device\)$", stderr, re.M)
+        if check(said is not None and stderr.count("\n") == 1, case.name + ": one line says it is lost, and how much is kept",
+                 stderr) and check(kept == [said.group(2)], case.name + ": the kept part is where the line says", kept):
+            job = read(kept[0])
+            check(len(job) == int(said.group(1)) and 0 < len(job) < len(want_long) and want_long.startswith(job),
+                  case.name + ": the file holds the first bytes of the report, as many as the line says",
+                  "%d bytes, the line says %s" % (len(job), said.group(1)))
+        check(os.listdir(os.path.join(case.data, "zenola", "unprinted")) == [],
+              case.name + ": nothing is left in the full folder", os.listdir(os.path.join(case.data, "zenola", "unprinted")))
+
+        # A regular file whose close() fails has not printed the job: what it took is read back.
+        case = Case(root, "file-close-fails", programs)
+        printer = os.path.join(case.folder, "printer")
+        open(printer, "wb").close()
+        kept_report(case, case.run("TESTPRINT.EXE", "R", ZENOLA_PRINTER=printer, **faulty(args.faulty_calls, "close", printer)),
+                    want, os.path.join(case.data, "zenola", "unprinted"), "Input/output error")
+
+        # A kept job the unprinted folder's disk cannot flush is flushed elsewhere.
+        case = Case(root, "kept-job-cannot-be-flushed", programs)
+        failing = script(os.path.join(case.folder, "fails"), "cat > /dev/null\nexit 1\n")
+        kept_report(case, case.run("TESTPRINT.EXE", "R", ZENOLA_PRINTER="|" + failing,
+                                   **faulty(args.faulty_calls, "fsync", case.data + "/")),
+                    want, case.tmp, "ended with status 1")
 
         case = Case(root, "full-disk-at-start", programs)
         small_disk(case.tmp, "64k", full=True)

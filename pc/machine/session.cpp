@@ -52,6 +52,8 @@ std::vector<int> checked_outputs;
 std::atomic<bool> output_failure_claimed{false};
 std::atomic<bool> output_failure_noted{false};
 std::string output_failure;
+// A report was lost: told already, it makes the session's end a failure.
+bool report_lost = false;
 
 // Kept in plain arrays so the signal handler can remove the files without allocating.
 char machine_path[4096];
@@ -370,6 +372,11 @@ void note_output_failure(const std::string& line) {
     output_failure_noted = true;
 }
 
+void note_report_lost(const std::string& line) {
+    tell_after_session(line);
+    report_lost = true;
+}
+
 void end_if_output_failed() {
     if (output_failure_noted) exit_process(1);
 }
@@ -385,6 +392,10 @@ void exit_process(int status) {
         if (output_failure_noted) {
             status = 1;
             if (shared_machine->nesting.ending_status != 1) tell_after_session(output_failure);
+            shared_machine->nesting.ending_status = 1;
+        }
+        if (report_lost) {
+            status = 1;
             shared_machine->nesting.ending_status = 1;
         }
         if (!shared_machine->scripted && terminal_taken) {

@@ -119,6 +119,9 @@ std::string shown_setting(std::string_view value);
 // first such failure is kept, and the session ends with status 1 and this line at the
 // next point the program may end (exit_process at the latest). Safe from any thread.
 void note_output_failure(const std::string& line);
+// A report no place could keep is lost: `line` (the program's name first) is told after
+// the session, which ends with status 1 as one whose output failed.
+void note_report_lost(const std::string& line);
 // Ends the process now when an output failure was noted (from the program's own thread).
 void end_if_output_failed();
 

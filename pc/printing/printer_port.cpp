@@ -19,13 +19,6 @@
 namespace zenola::pc {
 namespace {
 
-PrinterStatus status_of(int error) {
-    if (error == 0) return PrinterStatus::ready;
-    if (error == ETIMEDOUT) return PrinterStatus::time_out;
-    if (error == ENOSPC || error == EDQUOT) return PrinterStatus::out_of_paper;
-    return PrinterStatus::io_error;
-}
-
 // Opens a path for appending. A FIFO nobody reads yet, or a device that is not ready,
 // would block the open: it is tried again until the busy limit.
 int open_for_appending(const std::string& path, int limit_ms, int& error) {
@@ -135,7 +128,7 @@ PrinterStatus PrinterPort::deliver(std::string_view bytes, std::size_t& taken) {
                 reason_ = destination_.path + ": " + (error == ETIMEDOUT ? "took no byte for " +
                           seconds_text(busy_limit_ms_) : std::strerror(error));
             }
-            return status_of(error);
+            return printer_status_of(error);
         }
         case PrinterDestination::spooler: {
             const PrinterStatus status = spooler_.write(bytes, busy_limit_ms_, taken);
@@ -184,8 +177,12 @@ void PrinterPort::hand_on() {
 
 void PrinterPort::keep_ahead(std::string_view bytes) {
     const bool was_whole = job_.whole();
+    const std::string was_at = job_.path();
     job_.append(bytes);
-    if (was_whole && !job_.whole()) set_pending_notice(kept_line("the program was ended while it printed"));
+    // Moved on to another place, or no longer whole: the line a kill would leave follows.
+    if ((was_whole && !job_.whole()) || job_.path() != was_at) {
+        set_pending_notice(kept_line("the program was ended while it printed"));
+    }
 }
 
 // A regular file that failed, or a job that ends unprinted: the part of the job it took
@@ -208,6 +205,7 @@ void PrinterPort::keep_from_destination() {
     }
     if (copied < delivered_) job_.lose("cannot read back what " + destination_.path + " took");
     if (in >= 0) ::close(in);
+    set_pending_notice(kept_line("the program was ended while it printed"));  // wherever it went
 }
 
 PrinterOutcome PrinterPort::send(std::string_view bytes) {
@@ -255,7 +253,7 @@ bool PrinterPort::finish() {
 // or that it is lost.
 std::string PrinterPort::kept_line(const std::string& why) const {
     KeptFile file{job_.path(), ""};
-    if (!job_.created()) {
+    if (!job_.created() || (!job_.whole() && job_.size() == 0)) {
         file = {"", job_.error()};
     } else if (!job_.whole()) {
         file = {"", "only its first " + std::to_string(job_.size()) + " bytes are kept in " + job_.path() + " (" +
@@ -280,7 +278,16 @@ void PrinterPort::close() {
         return;
     }
     if (reads_back_) keep_from_destination();
-    tell_after_session(kept_line(reason_.empty() ? std::string("the printer failed") : reason_));
+    job_.keep();
+    const std::string line = kept_line(reason_.empty() ? std::string("the printer failed") : reason_);
+    if (job_.whole()) {
+        tell_after_session(line);
+    } else {
+        // Not one place took the whole job: what was printed is lost, and the session ends
+        // as one whose output was lost. An empty file keeps nothing worth naming.
+        if (job_.created() && job_.size() == 0) job_.discard();
+        note_report_lost(line);
+    }
     settle_pending_notice(false);
 }
 

@@ -40,6 +40,24 @@ TEST(PrinterDestination, SettingNamesAPathOrASpoolerArgumentVector) {
     for (const auto& c : cases) EXPECT_EQ(printer_destination(c.setting, c.set), c.destination) << c.why;
 }
 
+TEST(PrinterStatus, EachFailureIsTheStatusItStandsFor) {
+    struct Case {
+        const char* why;
+        int error;
+        PrinterStatus status;
+    };
+    const Case cases[] = {
+        {"no failure", 0, PrinterStatus::ready},
+        {"nothing taken for the busy limit", ETIMEDOUT, PrinterStatus::time_out},
+        {"a full disk", ENOSPC, PrinterStatus::out_of_paper},
+        {"the user's disk quota used up", EDQUOT, PrinterStatus::out_of_paper},
+        {"a device that fails", EIO, PrinterStatus::io_error},
+        {"a reader that went away", EPIPE, PrinterStatus::io_error},
+        {"a file grown past its limit", EFBIG, PrinterStatus::io_error},
+    };
+    for (const auto& c : cases) EXPECT_EQ(printer_status_of(c.error), c.status) << c.why;
+}
+
 // Every test keeps its jobs in a folder of its own, so the kept files can be read back.
 class PrinterPortTest : public ::testing::Test {
 protected:

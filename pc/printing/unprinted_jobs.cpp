@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "pc/machine/session.h"
 #include "pc/printing/job_file.h"
@@ -59,11 +58,12 @@ std::string session_folder_parent() {
 NewKeptFile create_in(const std::string& folder, const std::string& prefix, std::time_t when) {
     for (int attempt = 1; attempt < 1000; ++attempt) {
         const std::string path = folder + "/" + prefix + file_name(when, attempt);
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) return {fd, path, ""};
-        if (errno != EEXIST) return {-1, "", "cannot create " + path + ": " + std::strerror(errno)};
+        // Readable too: should its disk refuse the job later, what it holds is copied on.
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) return {fd, path, "", 0};
+        if (errno != EEXIST) return {-1, "", "cannot create " + path + ": " + std::strerror(errno), 0};
     }
-    return {-1, "", "no free file name in " + folder};
+    return {-1, "", "no free file name in " + folder, 0};
 }
 
 }  // namespace
@@ -78,28 +78,34 @@ std::string unprinted_folder() {
     return base + "/zenola/unprinted";
 }
 
-NewKeptFile create_kept_file(std::time_t when) {
-    const std::string folder = unprinted_folder();
+NewKeptFile create_kept_file(std::time_t when, int first_place) {
     NewKeptFile first;
-    if (make_folders(folder)) {
-        first = create_in(folder, "", when);
-        if (first.fd >= 0) return first;
-    } else {
-        first.error = "cannot make " + folder + ": " + std::strerror(errno);
-    }
-    std::vector<std::string> elsewhere = {session_folder_parent(), environment("TMPDIR")};
-    for (const std::string& place : elsewhere) {
-        if (place.empty() || place.front() != '/') continue;
-        NewKeptFile file = create_in(place, "zenola-unprinted-", when);
+    for (int place = first_place < 0 ? 0 : first_place; place < kept_file_places; ++place) {
+        NewKeptFile file;
+        if (place == 0) {
+            const std::string folder = unprinted_folder();
+            if (make_folders(folder)) {
+                file = create_in(folder, "", when);
+            } else {
+                file.error = "cannot make " + folder + ": " + std::strerror(errno);
+            }
+        } else {
+            const std::string folder = place == 1 ? session_folder_parent() : environment("TMPDIR");
+            if (folder.empty() || folder.front() != '/') continue;
+            file = create_in(folder, "zenola-unprinted-", when);
+        }
+        file.place = place;
         if (file.fd >= 0) return file;
+        if (first.error.empty()) first = file;
     }
+    if (first.error.empty()) first.error = "no place to keep it";
     return first;
 }
 
 KeptFile keep_in_unprinted_folder(std::string_view bytes, std::time_t when) {
     JobFile file;
     if (!file.create(when)) return {"", file.error()};
-    if (!file.append(bytes)) {
+    if (!file.append(bytes) || !file.keep()) {
         file.discard();
         return {"", file.error()};
     }

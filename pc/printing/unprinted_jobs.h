@@ -15,17 +15,19 @@ namespace zenola::pc {
 // The folder kept jobs go to first (not created here).
 std::string unprinted_folder();
 
-// A new, empty file for a job begun at `when`, open for writing: 0600, named
+// A new, empty file for a job begun at `when`, open for reading and writing: 0600, named
 // "YYYY-MM-DD_HH-MM-SS.prn" by `when` in local time, with "-2", "-3", ... when that name is
-// taken, in the first of the places above that takes it (the unprinted folder is made,
-// mode 0700, when missing). fd -1 and why, naming the unprinted folder's failure, when
-// none does.
+// taken, in the first of the places above, from place number `first_place` on (0: the
+// unprinted folder, made mode 0700 when missing; 1: the session folder's parent; 2:
+// $TMPDIR), that takes it. fd -1 and why, naming the first place's failure, when none does.
 struct NewKeptFile {
     int fd = -1;
     std::string path;
     std::string error;
+    int place = 0;  // the number of the place it was made in
 };
-NewKeptFile create_kept_file(std::time_t when);
+inline constexpr int kept_file_places = 3;
+NewKeptFile create_kept_file(std::time_t when, int first_place = 0);
 
 struct KeptFile {
     std::string path;   // the file the bytes are in, when kept
@@ -33,8 +35,9 @@ struct KeptFile {
     bool kept() const { return error.empty(); }
 };
 
-// Writes `bytes` to a new kept file (as a job kept while it prints is); a file the disk
-// did not take whole is removed.
+// Writes `bytes` to a new kept file (as a job kept while it prints is) and flushes it to
+// the disk; a place whose disk does not take it whole goes on to the next, and a file no
+// place took whole is removed.
 KeptFile keep_in_unprinted_folder(std::string_view bytes, std::time_t when = std::time(nullptr));
 
 // What the user is told of a job that was not printed: "WHO: report not printed (REASON);
