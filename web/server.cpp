@@ -300,8 +300,10 @@ private:
             if (!token_matches(server_.token(), target.value("k").value_or(""))) {
                 return reply(refuse(request, http::status::forbidden, "Forbidden."));
             }
+            // Exactly one Origin, and ours: with two, which one a check reads is a guess.
             const auto origin = request[http::field::origin];
-            if (!server_.origins().origin_allowed(std::string_view(origin.data(), origin.size()))) {
+            if (request.count(http::field::origin) != 1 ||
+                !server_.origins().origin_allowed(std::string_view(origin.data(), origin.size()))) {
                 return reply(refuse(request, http::status::forbidden, "Sessions are opened only from this server's page."));
             }
             if (!websocket::is_upgrade(request)) {

@@ -77,6 +77,11 @@ test('the upgrade wants our Origin exactly', async () => {
   }
   const none = await upgrade(`/session?k=${server.token}`, { Host: `127.0.0.1:${server.port}` });
   assert.equal(none.status, 403, 'no Origin');
+  // Two Origin headers are refused as two Host headers are, whichever comes first.
+  for (const origins of [[server.origin, 'http://evil.example'], ['http://evil.example', server.origin], [server.origin, server.origin]]) {
+    const res = await upgrade(`/session?k=${server.token}`, { ...ours(), Origin: origins });
+    assert.equal(res.status, 403, origins.join(', '));
+  }
 });
 
 test('no token, no session and no report', async () => {
