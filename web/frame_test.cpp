@@ -36,5 +36,31 @@ TEST(Frame, TheWordThatThePageIsGoing) {
     }
 }
 
+TEST(Frame, TheWordThatAReportCameInWhole) {
+    struct Case {
+        std::string message;
+        std::optional<ReceivedReport> received;
+    };
+    const Case cases[] = {
+        {"\x06" "1 2514", ReceivedReport{1, 2514}},
+        {"\x06" "12 0", ReceivedReport{12, 0}},
+        {"\x06" "2147483647 18446744073709551615", ReceivedReport{2147483647, 18446744073709551615ull}},
+        {"\x06" "0 10", std::nullopt},           // there is no report 0
+        {"\x06" "01 10", std::nullopt},          // one number, one spelling
+        {"\x06" "-1 10", std::nullopt},
+        {"\x06" "+1 10", std::nullopt},
+        {"\x06" "1  10", std::nullopt},
+        {"\x06" "1 10 ", std::nullopt},
+        {"\x06" "1 0x10", std::nullopt},
+        {"\x06" "1", std::nullopt},
+        {"\x06" "2147483648 1", std::nullopt},   // beyond any report's number
+        {"\x06" "1 18446744073709551616", std::nullopt},
+        {"\x02" "1 10", std::nullopt},           // keys
+        {"\x06", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(received_of(c.message), c.received) << c.message.substr(1);
+}
+
 }  // namespace
 }  // namespace zenola::web

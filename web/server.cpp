@@ -166,6 +166,11 @@ private:
                 self->read();
                 return;
             }
+            if (const auto received = self->socket_.got_binary() ? received_of(message) : std::nullopt) {
+                self->session_->report_received(received->number, received->size);
+                self->read();
+                return;
+            }
             const auto keys = self->socket_.got_binary() ? keys_of(message) : std::nullopt;
             if (!keys) {
                 self->close(websocket::close_code::policy_error);
@@ -327,8 +332,10 @@ private:
     }
 
     // A printed report, as printed or as UTF-8 text, for the page of its session only. It
-    // counts as delivered once the printed form has gone out whole: the text form is for
-    // reading and printing through the browser, which may never happen.
+    // counts as delivered only once the page says, over its session's connection, that the
+    // printed form came in whole: the bytes taken by the network buffers here may never
+    // reach it (a connection reset), and the text form is for reading and printing through
+    // the browser, which may never happen.
     void report(const Request& request, const RequestTarget& target) {
         const auto authorization = request[http::field::authorization];
         if (!token_matches(server_.token(), bearer_token(std::string_view(authorization.data(), authorization.size())))) {
@@ -344,11 +351,7 @@ private:
                                     wanted->text ? "text/plain; charset=utf-8" : "application/octet-stream",
                                     wanted->text ? report_text(*bytes) : *bytes);
         response.set(http::field::content_disposition, "attachment; filename=\"" + name + "\"");
-        std::function<void()> delivered;
-        if (!wanted->text) delivered = [weak = std::weak_ptr<Session>(session), number = wanted->number] {
-            if (auto s = weak.lock()) s->mark_downloaded(number);
-        };
-        reply(std::move(response), std::move(delivered));
+        reply(std::move(response));
     }
 
     // A request the parser could not take: answered, and the connection closed, since where
@@ -361,12 +364,9 @@ private:
         reply(refuse(bare, status, why));
     }
 
-    // `written` runs once the whole response has been handed to the connection.
-    void reply(Response response, std::function<void()> written = {}) {
+    void reply(Response response) {
         auto held = std::make_shared<Response>(std::move(response));
-        http::async_write(stream_, *held, [self = shared_from_this(), held, written = std::move(written)](
-                                              const beast::error_code& error, std::size_t) {
-            if (!error && written) written();
+        http::async_write(stream_, *held, [self = shared_from_this(), held](const beast::error_code& error, std::size_t) {
             if (error || !held->keep_alive()) return self->drop();
             self->read();
         });

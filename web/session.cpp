@@ -44,6 +44,9 @@ constexpr unsigned short session_columns = 80;
 // A tone line longer than this is no tone line: it is dropped, not grown without end.
 constexpr std::size_t tone_line_limit = 256;
 
+// The programs cut a line they tell at this; more of one is cut here too.
+constexpr std::size_t notice_line_limit = 8192;
+
 [[noreturn]] void fail(const std::string& why) { throw std::runtime_error(why + ": " + std::strerror(errno)); }
 
 // The environment of the session's programs: the server's own, less every setting of the
@@ -71,6 +74,7 @@ std::vector<std::string> session_environment(const SessionSettings& settings, co
     entries.push_back("ZENOLA_PRINTER=|" + folder + "/print-job");
     entries.push_back("ZENOLA_WEB_JOBS=" + reports);
     entries.push_back("ZENOLA_TONES=3");
+    entries.push_back("ZENOLA_NOTICES=4");
     return entries;
 }
 
@@ -89,6 +93,34 @@ std::string report_json(const Report& report) {
            ",\"size\":" + std::to_string(report.size) + "}";
 }
 
+std::string kept_json(const Report& report) {
+    std::string json = "{\"event\":\"kept\",\"number\":" + std::to_string(report.number) + ",\"file\":" + json_quoted(report.kept);
+    if (!report.why.empty()) json += ",\"why\":" + json_quoted(report.why);
+    return json + "}";
+}
+
+// The file a told line names as where a report not printed is kept ("WHO: report not
+// printed (REASON); kept in FILE"), or "". A reason could hold the words too: the file is
+// the first tail after them that is a file there.
+constexpr std::string_view kept_words = "; kept in ";
+
+std::string kept_file_named(const std::string& line) {
+    if (line.find(": report not printed (") == std::string::npos) return "";
+    for (std::size_t at = line.find(kept_words); at != std::string::npos; at = line.find(kept_words, at + 1)) {
+        const std::string file = line.substr(at + kept_words.size());
+        struct stat info {};
+        if (!file.empty() && file.front() == '/' && stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return file;
+    }
+    return "";
+}
+
+// "not printed (REASON)" of such a line.
+std::string unprinted_why(const std::string& line, const std::string& file) {
+    const std::size_t start = line.find(": report not printed (") + 9;
+    const std::size_t end = line.size() - file.size() - kept_words.size();
+    return end > start ? line.substr(start, end - start) : std::string();
+}
+
 }  // namespace
 
 Session::Session(asio::io_context& io, const SessionSettings& settings, std::string id, Ended ended)
@@ -98,6 +130,7 @@ Session::Session(asio::io_context& io, const SessionSettings& settings, std::str
       ended_(std::move(ended)),
       terminal_(io),
       tones_(io),
+      notices_(io),
       wait_for_page_(io),
       grace_(io) {}
 
@@ -112,6 +145,7 @@ std::shared_ptr<Session> Session::start(asio::io_context& io, const SessionSetti
     session->spawn();
     session->read_terminal();
     session->read_tones();
+    session->read_notices();
     return session;
 }
 
@@ -142,6 +176,14 @@ void Session::spawn() {
     // never a reason for the suite to stop.
     fcntl(tone_pipe[1], F_SETFL, O_NONBLOCK);
 
+    // The programs wait to tell their lines, which must not be lost; this end is read
+    // without waiting, so that what is in it can be taken at once when the session ends.
+    int notice_pipe[2];
+    if (pipe2(notice_pipe, O_CLOEXEC) != 0) fail("cannot make the session's channel for its lines");
+    notices_.assign(notice_pipe[0]);
+    fcntl(notice_pipe[0], F_SETFL, O_NONBLOCK);
+    ClosedAtEnd notice_writer{notice_pipe[1]};
+
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0) fail("cannot open a pseudo-terminal");
     terminal_.assign(master);
@@ -166,7 +208,7 @@ void Session::spawn() {
     start.path = settings_.programs + "/ZENOLA.EXE";
     start.arguments = {start.path};
     start.environment = session_environment(settings_, folder, reports_folder_);
-    start.descriptors = {{0, slave}, {1, slave}, {2, slave}, {3, tone_pipe[1]}};
+    start.descriptors = {{0, slave}, {1, slave}, {2, slave}, {3, tone_pipe[1]}, {4, notice_pipe[1]}};
     start.own_terminal_session = true;
     start.folder = folder;
     const zenola::pc::StartedProcess started = zenola::pc::start_process(start);
@@ -288,6 +330,52 @@ void Session::read_tones() {
     });
 }
 
+// Read for as long as any program of the session holds the channel, past the session's
+// end too: a line told late (by the terminal's guardian, the last to go) is still named.
+void Session::read_notices() {
+    notices_.async_read_some(asio::buffer(notice_buffer_), [self = shared_from_this()](
+                                                               const boost::system::error_code& error, std::size_t n) {
+        if (error) return;  // every program has closed the channel
+        self->take_notices(self->notice_buffer_.data(), n);
+        self->read_notices();
+    });
+}
+
+void Session::take_notices(const char* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        if (bytes[i] != '\n') {
+            if (notice_line_.size() < notice_line_limit) notice_line_ += bytes[i];
+            continue;
+        }
+        told(notice_line_);
+        notice_line_.clear();
+    }
+}
+
+// A line told by the session's programs: on the server's standard error, as a terminal
+// run shows it, and a report it names as kept is listed in the page as one, to be
+// downloaded from where it is.
+void Session::told(const std::string& line) {
+    std::string shown = line;
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // nothing to steer the server's terminal
+    }
+    std::fprintf(stderr, "%s\n", shown.c_str());
+    const std::string file = kept_file_named(line);
+    if (file.empty()) return;
+    Report report;
+    report.number = next_report_++;
+    report.path = report.kept = file;
+    report.printed = std::time(nullptr);
+    report.why = unprinted_why(line, file);
+    std::error_code error;
+    report.size = std::filesystem::file_size(file, error);
+    if (error) return;
+    reports_[report.number] = report;
+    send_event(report_json(report));
+    send_event(kept_json(report));
+}
+
 void Session::add_report(const std::string& name) {
     Report report;
     report.number = next_report_++;
@@ -307,9 +395,9 @@ std::optional<std::string> Session::report_bytes(int number) const {
     return bytes;
 }
 
-void Session::mark_downloaded(int number) {
+void Session::report_received(int number, std::uintmax_t size) {
     const auto found = reports_.find(number);
-    if (found == reports_.end() || found->second.downloaded) return;
+    if (found == reports_.end() || found->second.downloaded || found->second.size != size) return;
     found->second.downloaded = true;
     if (found->second.kept.empty()) mark_delivered(found->second.path);
 }
@@ -357,10 +445,19 @@ void Session::finish() {
     reports_watch_->unwatch(watch_number_);
     watch_number_ = -1;
     terminal_closed_ = true;
+    // The lines the programs told before they went, those that name reports kept as they
+    // printed among them, are in the channel already: taken now, so the page hears of them
+    // before the session's end. The channel stays open for any told later.
+    for (;;) {
+        const ssize_t n = ::read(notices_.native_handle(), notice_buffer_.data(), notice_buffer_.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        take_notices(notice_buffer_.data(), static_cast<std::size_t>(n));
+    }
     // Reports no one took are kept as the suite keeps a job no printer took; the page is
     // told where each went, and can still download it from there while it stays open.
     for (auto& [number, report] : reports_) {
-        if (report.downloaded) continue;
+        if (report.downloaded || !report.kept.empty()) continue;
         std::string bytes;
         if (!read_report(report.path, bytes)) {
             std::fprintf(stderr, "zenola: report %d of a browser session could not be read back: %s\n", number,
@@ -370,7 +467,7 @@ void Session::finish() {
         report.kept = keep_undelivered_report(bytes, report.printed, "its browser session ended before it was downloaded");
         if (report.kept.empty()) continue;
         report.path = report.kept;
-        send_event("{\"event\":\"kept\",\"number\":" + std::to_string(number) + ",\"file\":" + json_quoted(report.kept) + "}");
+        send_event(kept_json(report));
     }
     // Everything the folder held is kept or delivered now (a report that could not be
     // read back stays, in a folder the next server's sweep looks at again).

@@ -39,6 +39,7 @@ struct Report {
     std::uintmax_t size = 0;
     bool downloaded = false;
     std::string kept;  // the unprinted folder's file it was kept in, once its session ended
+    std::string why;   // why it was kept, when not for want of a download
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -75,8 +76,9 @@ public:
 
     // The bytes of a printed report, as printed (from the unprinted folder once kept there).
     std::optional<std::string> report_bytes(int number) const;
-    // The report's printed form has reached the page whole: it is not kept when the session ends.
-    void mark_downloaded(int number);
+    // The page says the report's printed form reached it whole, `size` bytes: when that is
+    // the report's size, it is delivered and not kept when the session ends.
+    void report_received(int number, std::uintmax_t size);
 
 private:
     Session(boost::asio::io_context& io, const SessionSettings& settings, std::string id, Ended ended);
@@ -84,6 +86,9 @@ private:
     void read_terminal();
     void forward_terminal(std::string bytes);
     void read_tones();
+    void read_notices();
+    void take_notices(const char* bytes, std::size_t size);
+    void told(const std::string& line);
     void add_report(const std::string& name);
     void send_event(const std::string& json);
     void finish();
@@ -98,6 +103,9 @@ private:
 
     boost::asio::posix::stream_descriptor terminal_;
     boost::asio::posix::stream_descriptor tones_;
+    // The lines the session's programs tell for after the session (a report kept unprinted,
+    // an error report): their terminal may be gone by then, so they come here instead.
+    boost::asio::posix::stream_descriptor notices_;
     std::shared_ptr<ReportsWatch> reports_watch_;
     int watch_number_ = -1;
     boost::asio::steady_timer wait_for_page_;
@@ -115,6 +123,8 @@ private:
 
     std::vector<char> terminal_buffer_ = std::vector<char>(16384);
     std::vector<char> tone_buffer_ = std::vector<char>(1024);
+    std::vector<char> notice_buffer_ = std::vector<char>(4096);
+    std::string notice_line_;
     std::string held_output_;  // read while no page was there
     std::string tone_line_;
     std::map<int, Report> reports_;

@@ -60,7 +60,8 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
     m.nesting.depth = static_cast<std::uint8_t>(own_depth + 1);
     m.nesting.start_refused = 0;
     // The child has the terminal (standard input, output and error), the tone channel the
-    // session's tones go to instead of the sound card, if any, and whatever the user's own
+    // session's tones go to instead of the sound card and the one its lines for after the
+    // session go to instead of standard error, if any, and whatever the user's own
     // shell handed the session open across exec: the settings a child inherits may name
     // such a descriptor (/dev/fd/N). The session's own descriptors are close-on-exec.
     ProcessStart start;
@@ -68,7 +69,8 @@ int run_child(const std::string& path, const std::vector<std::string>& arguments
     start.arguments.push_back(path);
     start.arguments.insert(start.arguments.end(), arguments.begin(), arguments.end());
     start.descriptors = {{STDIN_FILENO, STDIN_FILENO}, {STDOUT_FILENO, STDOUT_FILENO}, {STDERR_FILENO, STDERR_FILENO}};
-    if (const auto tones = tone_channel_descriptor(settings().tones)) start.descriptors.push_back({*tones, *tones});
+    if (const auto tones = channel_descriptor(settings().tones)) start.descriptors.push_back({*tones, *tones});
+    if (const auto told = channel_descriptor(settings().notices)) start.descriptors.push_back({*told, *told});
     start.keep_inherited_descriptors = true;
     start.parent_death_signal = parent_death_signal;
     start.running_pid = &running_child;

@@ -10,6 +10,8 @@
 namespace zenola::pc::notices {
 namespace {
 
+int output = STDERR_FILENO;
+
 std::size_t line_length(const PendingNotice& pending) {
     const void* end = std::memchr(pending.line, '\0', sizeof pending.line);
     return end == nullptr ? sizeof pending.line : static_cast<std::size_t>(static_cast<const char*>(end) - pending.line);
@@ -43,8 +45,10 @@ void tell_now(const char* line, std::size_t length) {
     if (length > sizeof text - 1) length = sizeof text - 1;
     std::memcpy(text, line, length);
     text[length++] = '\n';
-    write_whole(STDERR_FILENO, std::string_view(text, length));
+    write_whole(output, std::string_view(text, length));
 }
+
+void set_output(int fd) { output = fd; }
 
 void tell(Machine& m, const char* line, std::size_t length) {
     if (store(m, line, length)) return;
@@ -67,7 +71,7 @@ void repeat(Machine& m) {
     Notices& n = m.notices;
     if (__atomic_exchange_n(&n.told, 1, __ATOMIC_ACQ_REL) != 0) return;
     const std::uint32_t length = __atomic_load_n(&n.length, __ATOMIC_ACQUIRE);
-    write_whole(STDERR_FILENO, std::string_view(n.text, length < sizeof n.text ? length : sizeof n.text));
+    write_whole(output, std::string_view(n.text, length < sizeof n.text ? length : sizeof n.text));
     const std::uint32_t dropped = __atomic_load_n(&n.dropped, __ATOMIC_ACQUIRE);
     if (dropped != 0) {
         // "N more lines did not fit", made without allocating.

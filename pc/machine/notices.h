@@ -23,9 +23,13 @@ bool store(Machine& m, const char* line, std::size_t length);
 // Stores the line, or tells it at once when it is too late to store it (or when it does
 // not fit in a scripted run); one that does not fit in a terminal run is counted.
 void tell(Machine& m, const char* line, std::size_t length);
-// Writes the line and its line end on standard error now, in one write, so that the lines
+// Writes the line and its line end out now (on standard error, or the channel), in one write, so that the lines
 // of different programs never mix (past 8 KiB a line is cut).
 void tell_now(const char* line, std::size_t length);
+
+// Where the lines are written out: standard error, unless the session names a channel of
+// its own for them.
+void set_output(int fd);
 
 // Writes out every line stored and every pending line of a program that has gone, once.
 void repeat(Machine& m);

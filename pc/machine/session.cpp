@@ -73,6 +73,7 @@ Settings read_settings() {
     s.sound_path = environment("ZENOLA_SOUND");
     s.clock = environment("ZENOLA_CLOCK");
     s.tones = environment("ZENOLA_TONES");
+    s.notices = environment("ZENOLA_NOTICES");
     return s;
 }
 
@@ -277,6 +278,9 @@ void start_session(const SessionBackend& shown_by, std::string_view program_name
         m.monotonic_origin_ns = monotonic_nanoseconds();
     }
     own_depth = shared_machine->nesting.depth;
+    // A session whose standard error nobody may read once it ends (a browser session's
+    // terminal, gone with its page) is given a channel of its own for those lines.
+    if (const auto channel = channel_descriptor(process_settings.notices)) notices::set_output(*channel);
     install_signal_handlers();
     if (!shared_machine->scripted) {
         backend.enter_terminal(*shared_machine, session_owner);
@@ -293,7 +297,7 @@ const std::string& program_name() { return process_name; }
 bool owns_session() { return session_owner; }
 std::string session_folder() { return machine_folder; }
 
-std::optional<int> tone_channel_descriptor(std::string_view setting) {
+std::optional<int> channel_descriptor(std::string_view setting) {
     int fd = -1;
     const char* end = setting.data() + setting.size();
     const auto [stop, error] = std::from_chars(setting.data(), end, fd);

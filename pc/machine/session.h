@@ -18,12 +18,15 @@ struct Settings {
     std::string sound_path;    // ZENOLA_SOUND: tone log (and a recording when it ends in .wav)
     std::string clock;         // ZENOLA_CLOCK: "YYYY-MM-DD HH:MM:SS", start of the virtual clock
     std::string tones;         // ZENOLA_TONES: descriptor that takes the tones in place of the sound card
+    std::string notices;       // ZENOLA_NOTICES: descriptor that takes the lines told after the session
+                               // in place of standard error
     bool printer_set = false;
     bool scripted() const { return !keys_path.empty(); }
 };
 
-// The descriptor a ZENOLA_TONES setting names, when it is an open descriptor.
-std::optional<int> tone_channel_descriptor(std::string_view setting);
+// The descriptor a setting of a channel (ZENOLA_TONES, ZENOLA_NOTICES) names, when it is
+// an open descriptor above standard error.
+std::optional<int> channel_descriptor(std::string_view setting);
 
 // Where a program may run: anywhere, or only as the first program of its own session
 // (the launcher, which started inside its session again by a COMSPEC that names it

@@ -25,7 +25,7 @@ struct Speaker {
                                       // the card was asked for or closed
     TonePlayer player;
     ToneRecord record{settings().sound_path};
-    ToneChannel channel{tone_channel_descriptor(settings().tones)};
+    ToneChannel channel{channel_descriptor(settings().tones)};
     bool scripted = machine().scripted != 0;
 
     // Terminal runs: the thread that plays the samples. Between tones it sleeps on

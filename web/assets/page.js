@@ -4,7 +4,7 @@ import { Terminal } from '/xterm.mjs';
 import { WebglAddon } from '/addon-webgl.mjs';
 import { addReportItem, markReportKept } from '/report-list.mjs';
 
-const FRAME = { terminal: 1, keys: 2, tone: 3, event: 4, leaving: 5 };
+const FRAME = { terminal: 1, keys: 2, tone: 3, event: 4, leaving: 5, received: 6 };
 const KEYS_PER_MESSAGE = 4000;  // the server takes at most 4096 bytes a message
 const TONE_LEAD = 0.05;          // seconds of sound scheduled ahead of the audio clock
 
@@ -150,9 +150,25 @@ async function fetchReport(number, form) {
   return response.blob();
 }
 
+// Only the page's word that a report's printed form came in whole makes it delivered (the
+// server's sending it proves nothing): said over the session's connection, or as soon as
+// that is back.
+const receivedUnsaid = new Map();
+function sayReceived() {
+  if (!socket || socket.readyState !== WebSocket.OPEN) return;
+  for (const [number, size] of receivedUnsaid) {
+    socket.send(new Uint8Array([FRAME.received, ...encoder.encode(`${number} ${size}`)]));
+  }
+  receivedUnsaid.clear();
+}
+
 async function download(number, form) {
   try {
     const blob = await fetchReport(number, form);
+    if (form === 'printed') {
+      receivedUnsaid.set(number, blob.size);
+      sayReceived();
+    }
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = downloadName(number, form);
@@ -275,6 +291,7 @@ function connect() {
     statusText.textContent = 'connected';
     showNotice('');
     term.reset();
+    sayReceived();
   };
   socket.onmessage = (message) => {
     const bytes = new Uint8Array(message.data);

@@ -26,13 +26,14 @@ export function addReportItem(list, event, actions) {
   return true;
 }
 
-// Says in the list where a report went when its session ended without it being downloaded.
+// Says in the list where a report went when its session ended without it being
+// downloaded, or when it was kept unfinished (`why`: its program was ended while it printed).
 export function markReportKept(list, event) {
   const number = String(Number(event.number));
   const item = Array.from(list.children).find((li) => li.dataset.number === number);
   if (!item || item.querySelector('.report-kept')) return;
   const note = document.createElement('span');
   note.className = 'report-kept';
-  note.textContent = `not downloaded; kept in ${String(event.file)}`;
+  note.textContent = `${event.why ? String(event.why) : 'not downloaded'}; kept in ${String(event.file)}`;
   item.append(note);
 }

@@ -2,10 +2,12 @@
 // printed and as text, printable; one not downloaded is kept when the session ends.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync, existsSync } from 'node:fs';
+import { readFileSync, readdirSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startServer, launchBrowser, waitForScreen, sleep } from './browser.mjs';
+import net from 'node:net';
+import { startServer, launchBrowser, waitForScreen, sessionProcesses, sleep } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const golden = path.join(here, '../../satellite/e2e/angles-ku-band-printer');
@@ -26,18 +28,32 @@ const undated = (bytes) => Buffer.from(bytes).toString('latin1')
   .replace(/\d\d-\d\d-\d{4}/g, 'MM-DD-YYYY').replace(/\d\d:\d\d:\d\d/g, 'HH:MM:SS');
 
 // The golden case's keys, typed in the page: the look-angle table of the Ku band, printed,
-// then back to the launcher (which ends the tool and so the print job).
-async function printLookAngles(page, on = server) {
+// then back to the launcher (which ends the tool and so the print job); or, `leaving` false,
+// the tool left at its menu with the report printed and its job still open.
+async function printLookAngles(page, on = server, { leaving = true } = {}) {
   await page.goto(on.address);
   await waitForScreen(page, 'Press any key to start the program');
-  const keys = readFileSync(path.join(golden, 'keys'), 'latin1').replace(/7$/, '');
+  const keys = readFileSync(path.join(golden, 'keys'), 'latin1').replace(leaving ? /7$/ : /37$/, '');
   for (const ch of keys) {
     await page.keyboard.press(ch === '\n' ? 'Enter' : ch === ' ' ? 'Space' : ch);
     await sleep(15);
   }
+  if (!leaving) return waitForScreen(page, '3 = MAIN MENU');
   await waitForScreen(page, 'ENTER  YOUR  SELECTION');
   await page.waitForSelector('#reports li', { timeout: 10000 });
 }
+
+// Waits until none of the server's sessions has a program left.
+async function sessionsGone(on = server) {
+  const deadline = Date.now() + 15000;
+  while (Date.now() < deadline && (await sessionProcesses(on)).length) await sleep(100);
+  assert.deepEqual(await sessionProcesses(on), [], 'the sessions have ended');
+}
+
+const keptFiles = (on = server) => {
+  const kept = path.join(on.dataHome, 'zenola/unprinted');
+  return existsSync(kept) ? readdirSync(kept).map((name) => path.join(kept, name)) : [];
+};
 
 test('a look-angle report downloads as printed and as text, and prints', async () => {
   const context = await browser.newContext({ acceptDownloads: true });
@@ -69,7 +85,73 @@ test('a look-angle report downloads as printed and as text, and prints', async (
   assert.ok(view.text.startsWith('SATELLITE LOOK ANGLES\n'));
   await page.emulateMedia({ media: 'print' });
   assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#print-view pre')).fontFamily), 'monospace');
+  // Downloaded, and the page said so: its session's end keeps nothing.
   await context.close();
+  await sessionsGone();
+  assert.deepEqual(keptFiles(), []);
+  assert.doesNotMatch(server.stderr(), /report not printed/);
+});
+
+test('a report whose download was cut off before the page had it is still kept', async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await context.newPage();
+  await printLookAngles(page);
+  const session = await page.evaluate(() => window.zenolaSession());
+  // The whole response goes out into this machine's buffers; the connection is reset as
+  // soon as its first bytes are in, before anyone reads the report.
+  const answered = await new Promise((resolve, reject) => {
+    const socket = net.connect(server.port, '127.0.0.1', () => socket.write(
+      `GET /report?s=${session}&r=1 HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\n` +
+      `Authorization: Bearer ${server.token}\r\n\r\n`));
+    socket.once('data', (data) => { socket.resetAndDestroy(); resolve(data.toString('latin1').split('\r\n')[0]); });
+    socket.on('error', reject);
+  });
+  assert.equal(answered, 'HTTP/1.1 200 OK');
+  await context.close();
+  await sessionsGone();
+  const files = keptFiles();
+  assert.equal(files.length, 1, server.stderr());
+  assert.equal(undated(readFileSync(files[0])), undated(readFileSync(path.join(golden, 'expected.printer'))));
+  assert.match(server.stderr(), new RegExp(`^zenola: report not printed \\(.*before it was downloaded\\); kept in ${files[0]}$`, 'm'));
+});
+
+test('a report still printing when its tab goes is kept and named on the server\'s standard error', async () => {
+  const own = await startServer(['--reattach-seconds', '2']);
+  try {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await printLookAngles(page, own, { leaving: false });
+    assert.equal(await page.locator('#reports li').count(), 0, 'the job is still open');
+    await context.close();
+    await sessionsGone(own);
+    const files = keptFiles(own);
+    assert.equal(files.length, 1, own.stderr());
+    assert.equal(undated(readFileSync(files[0])), undated(readFileSync(path.join(golden, 'expected.printer'))));
+    assert.match(own.stderr(), new RegExp(`^ORBENTA\\.EXE: report not printed \\(.*ended while it printed\\); kept in ${files[0]}$`, 'm'));
+  } finally {
+    await own.stop();
+  }
+});
+
+test('a report still printing when the server stops is named in the page and on the server\'s standard error', async () => {
+  // A data folder of the test's own: the server's stop would take its own with it.
+  const own = await startServer([], { XDG_DATA_HOME: mkdtempSync(path.join(tmpdir(), 'zenola-web-data-')) });
+  try {
+    const context = await browser.newContext({ acceptDownloads: true });
+    const page = await context.newPage();
+    await printLookAngles(page, own, { leaving: false });
+    await own.stop();
+    const files = keptFiles(own);
+    assert.equal(files.length, 1, own.stderr());
+    assert.match(own.stderr(), new RegExp(`^ORBENTA\\.EXE: report not printed \\(.*ended while it printed\\); kept in ${files[0]}$`, 'm'));
+    await page.waitForSelector('#reports li .report-kept', { timeout: 10000 });
+    assert.equal(await page.textContent('#reports li .report-kept'),
+      `not printed (the program was ended while it printed); kept in ${files[0]}`);
+    await context.close();
+  } finally {
+    await own.stop();
+    rmSync(own.dataHome, { recursive: true, force: true });
+  }
 });
 
 test('a report only read or printed through the page is still kept when its tab closes', async () => {
