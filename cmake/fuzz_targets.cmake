@@ -22,8 +22,9 @@ function(zenola_fuzz_library name)
   target_compile_options(${name} PRIVATE ${ZENOLA_FUZZ_COMPILE})
 endfunction()
 
-# A fuzz target: its source (FOLDER/NAME_fuzz.cpp, its seeds in FOLDER/corpus/NAME) and
-# the instrumented libraries it runs.
+# A fuzz target: its source (FOLDER/NAME_fuzz.cpp, its seeds in FOLDER/corpus/NAME, or in
+# the folder NAME_seeds names when they are made by the build) and the instrumented
+# libraries it runs.
 function(zenola_fuzz_target name folder)
   string(REGEX REPLACE "^fuzz_" "" short ${name})
   add_executable(${name} ${CMAKE_SOURCE_DIR}/${folder}/${short}_fuzz.cpp)
@@ -35,6 +36,9 @@ function(zenola_fuzz_target name folder)
   # A 5-second smoke run from the seeds (ctest in the fuzz build only); what it finds
   # grows a corpus of its own in the build folder, never the seed folder.
   set(seeds ${CMAKE_SOURCE_DIR}/${folder}/corpus/${short})
+  if(DEFINED ${short}_seeds)
+    set(seeds ${${short}_seeds})
+  endif()
   set(corpus ${CMAKE_BINARY_DIR}/fuzz-smoke-corpus/${short})
   file(MAKE_DIRECTORY ${corpus})
   add_test(NAME fuzz-smoke/${short}
@@ -81,13 +85,24 @@ zenola_fuzz_library(zenola_fuzz_machine
   ${CMAKE_SOURCE_DIR}/pc/terminal/keyboard_handler.cpp
   ${CMAKE_SOURCE_DIR}/pc/terminal/screen_renderer.cpp
   ${CMAKE_SOURCE_DIR}/pc/scripted/snapshot.cpp)
-zenola_fuzz_target(fuzz_machine_file pc/backend zenola_fuzz_machine)
-# The terminal's key bytes through the key decoder and the keyboard handler.
-zenola_fuzz_target(fuzz_key_decoder pc/terminal zenola_fuzz_machine)
-# The machine-file seeds, made from the struct itself.
+# Its seeds are machine files of the current layout, made from the struct itself by every
+# build that changes it (seeds committed once would stop at the header check as soon as the
+# layout moves on, and the target would fuzz nothing past it).
 add_executable(make_machine_seeds ${CMAKE_SOURCE_DIR}/pc/backend/machine_file_fuzz_seeds.cpp)
 target_include_directories(make_machine_seeds PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(make_machine_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+set(machine_file_seeds ${CMAKE_BINARY_DIR}/fuzz-seeds/machine_file)
+add_custom_command(OUTPUT ${machine_file_seeds}/sound
+                   COMMAND ${CMAKE_COMMAND} -E rm -rf ${machine_file_seeds}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${machine_file_seeds}
+                   COMMAND make_machine_seeds ${machine_file_seeds}
+                   DEPENDS make_machine_seeds
+                   COMMENT "Making the machine-file seeds of the current layout" VERBATIM)
+add_custom_target(machine_file_seeds DEPENDS ${machine_file_seeds}/sound)
+zenola_fuzz_target(fuzz_machine_file pc/backend zenola_fuzz_machine)
+add_dependencies(fuzz_machine_file machine_file_seeds)
+# The terminal's key bytes through the key decoder and the keyboard handler.
+zenola_fuzz_target(fuzz_key_decoder pc/terminal zenola_fuzz_machine)
 
 # zenola angles' catalogue files and positions, read by its rules (GeographicLib's DMS
 # among them, not instrumented).

@@ -1,8 +1,8 @@
 // Writes the machine-file fuzz target's seeds: a sound machine as a session's first
 // program makes it, and crafted ones with a correct header and each field a program reads
 // set beyond its bounds (the key queue's head at 1000000 among them). Made from the
-// struct itself, so the seeds follow the layout; run it again when Machine changes:
-//   build-fuzz/fuzz/make_machine_seeds pc/backend/corpus/machine_file
+// struct itself, so the seeds follow the layout: the fuzz build runs it whenever Machine
+// changes, into build-fuzz/fuzz-seeds/machine_file (by hand: make_machine_seeds FOLDER).
 #include <cstdint>
 #include <cstdio>
 #include <functional>
