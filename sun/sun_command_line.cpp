@@ -135,12 +135,15 @@ Dish:
                        (default 0.8)
   --frequency GHZ      the frequency received, 1 to 50 GHz (default 11.7)
 
-Satellites:
-  --band c|ku|both     from the suite's own catalogue
+Satellites (default: today's, one per orbital position of the DVB-S scan
+tables of the package dtv-scan-tables in /usr/share/dvb/dvb-s):
+  --satellite LON[=NAME]
+                       this satellite (repeatable): given alone, only these;
+                       with a catalogue option, added to that catalogue
+  --scan-tables FOLDER another folder of DVB-S scan tables (NAME-19.2E files)
+  --band c|ku|both     the satellite tool's built-in catalogue instead
   --satellites FILE    your own catalogue: a CSV file with the header
                        name,longitude (longitudes like 19.2E, 97W or -97)
-  --satellite LON[=NAME]
-                       add one satellite (repeatable)
   --visible            list only the satellites above the horizon
   --min-elevation DEG  list only the satellites at least this high
   --sort azimuth|elevation|longitude
@@ -166,7 +169,7 @@ off at most. Times are found to within a second of the rule's instant.
 Exit status: 0 when the report was printed; 2 for a bad argument or input
 (one line on standard error, nothing on standard output; a bad catalogue
 line is named FILE:LINE); 1 when the run cannot be done (the output cannot
-be written, a catalogue that is needed is missing).
+be written, the scan tables of the default catalogue are missing).
 )";
 }
 
