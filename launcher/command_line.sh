@@ -12,6 +12,7 @@ zenola_usage() {
   echo "       zenola --web [--port N] [--open] [--sessions N] [--reattach-seconds N]"
   echo "       zenola angles LAT LON [options]"
   echo "       zenola sun LAT LON [options]"
+  echo "       zenola mount LAT LON [options]"
 }
 
 zenola_help() {
@@ -67,6 +68,11 @@ Field commands, without the screens (each one's --help lists its options):
                         and minutes the sun stands behind it), and with
                         --align DATE the moments the sun stands at its azimuth,
                         as a table, CSV, JSON or an iCalendar file
+  zenola mount LAT LON [options]
+                        setting up a polar mount or a dish motor: the true
+                        and the best modified mount, each satellite's turn,
+                        the error each mount leaves and the motor formula's
+                        angle, as a table, CSV, JSON or an SVG error chart
 
 The manual page zenola(1) says more.
 EOF

@@ -54,6 +54,20 @@ else
   echo "FAIL the installed 'zenola angles': status $status, printed: ${got:0:300}"
   failed=$((failed + 1))
 fi
+# The installed `zenola mount` answers as the build tree's, north and south of the equator.
+for site in "45N 7E" "33.87S 151.2E"; do
+  read -r -a arguments <<<"$site --format csv"
+  expected=$("$build/programs/zenola-mount" "${arguments[@]}")
+  status=0
+  got=$(cd "$work/elsewhere" && PATH="$work/bin:$PATH" zenola mount "${arguments[@]}" 2>&1) || status=$?
+  if [ "$status" = 0 ] && [ "$got" = "$expected" ] && [ -n "$got" ]; then
+    echo "ok   the installed 'zenola mount $site' prints as the build tree's"
+    passed=$((passed + 1))
+  else
+    echo "FAIL the installed 'zenola mount $site': status $status, printed: ${got:0:300}"
+    failed=$((failed + 1))
+  fi
+done
 # The browser front end, where the build has it: the installed command serves the page. The
 # build decides, so a server the install left out fails here.
 if [ -x "$build/web/zenola-web" ]; then
