@@ -1,5 +1,5 @@
 // The svg chart of zenola mount in Debian's chromium, driven by playwright-core: for sites
-// north and south of the equator and a crowded catalogue, the chart fills windows of any
+// north and south of the equator, today's satellites over Madrid and a crowded catalogue, the chart fills windows of any
 // shape (it has a viewBox and no size of its own); every satellite listed has its label,
 // inside the picture, in a font of at least 11 px, covering no other text; each panel's
 // curve reaches its largest error's rule and no higher; every satellite's dot sits on its
@@ -38,10 +38,12 @@ if (why) {
 
 const satellites = (list) => list.flatMap((s) => ['--satellite', s]);
 const sites = [
-  { name: 'turin', args: ['45N', '7E', ...satellites(['19.2E=ASTRA 1KR/1L/1M/1N', '13E=HOTBIRD 13F', '28.2E=ASTRA 2E',
+  { name: 'turin', args: ['45N', '7E', '--band', 'ku', ...satellites(['19.2E=ASTRA 1KR/1L/1M/1N', '13E=HOTBIRD 13F', '28.2E=ASTRA 2E',
     '5W=EUTELSAT 5 WEST B', '30W=HISPASAT 30W-6', '9E=EUTELSAT 9B', '10E=EUTELSAT 10B', '60E=INTELSAT 33E'])] },
-  { name: 'sydney', args: ['33.87S', '151.2E', ...satellites(['152E=OPTUS D2', '156E=OPTUS C1', '160E=OPTUS D1',
+  { name: 'sydney', args: ['33.87S', '151.2E', '--band', 'ku', ...satellites(['152E=OPTUS D2', '156E=OPTUS C1', '160E=OPTUS D1',
     '164E=OPTUS 10', '166E=INTELSAT 19', '169E=INTELSAT 8', '180=ON THE DATE LINE', '122E=ASIASAT 9'])] },
+  // Today's satellites from the system's scan tables, the default catalogue.
+  { name: 'madrid', args: ['40.4168N', '3.7038W'] },
   { name: 'crowded', args: ['51.5N', '0.12W', '--band', 'c',
     ...satellites(Array.from({ length: 60 }, (_, i) => `${(-40 + i * 1.2).toFixed(1)}=SATELLITE NUMBER ${i + 1}`))] },
 ];
@@ -134,8 +136,12 @@ for (const site of sites) {
     await page.setContent(`<!doctype html><body style="margin:0;background:#fff">${svg}</body>`);
     const { texts, panels, width, height } = await measure(page);
 
+    // A long name is cut short with an ellipsis, and satellites on one spot share a label.
     const labels = texts.filter((t) => t.label);
-    assert.deepEqual(labels.flatMap((l) => l.text.split(' / ')).sort(), [...listed].sort(), 'a label for each satellite');
+    const named = labels.flatMap((l) => l.text.split(' / ')).sort();
+    const shown = listed.map((name) => named.find((part) => part === name ||
+      (part.endsWith('\u2026') && name.startsWith(part.slice(0, -1)))) ?? `(no label) ${name}`).sort();
+    assert.deepEqual(shown, named, 'a label for each satellite');
     for (const label of labels) {
       assert.ok(label.size >= 11, `${label.text}: font of ${label.size} px`);
       for (const [x, y] of label.corners) assert.ok(x >= 0 && y >= 0 && x <= width && y <= height, `${label.text} lies inside`);

@@ -3,7 +3,8 @@
 standard error (and nothing on standard output); the figures it prints for a table of sites
 (both hemispheres, low and high latitudes, 2,000 m up) against a vector computation of this
 test's own, the best modified mount against a brute-force search; the southern hemisphere
-mirroring the northern one; the table, csv and svg saying what the json says; a full output;
+mirroring the northern one; today's satellites by default; the table, csv and svg saying
+what the json says; a full output;
 ./zenola mount from the source tree, its --help and the manual page.
 
 Usage: mount_command_test.py --programs PROGRAMS --root SOURCE_TREE --build BUILD
@@ -298,14 +299,28 @@ def check_formats(mount, work):
           (root.attrib, len(curves), len(marks), len(rows)))
 
 
-def check_min_elevation(mount):
-    base = ["45N", "7E", "--format", "json", "--satellite", "19.2E", "--satellite", "50W", "--satellite", "60E"]
+def check_min_elevation(mount, work):
+    base = ["45N", "7E", "--format", "json", "--satellites", catalogue_file(work, "heights.csv", [19.2, -50, 60])]
     low = json.loads(run(mount, base)[1])
     high = json.loads(run(mount, base + ["--min-elevation", "20"])[1])
     check(high["min_elevation"] == 20 and [r["longitude"] for r in high["satellites"]] == [19.2] and
           len(low["satellites"]) == 3 and high["true_mount"]["largest_error"] < low["true_mount"]["largest_error"] and
           high["modified_mount"]["largest_error"] < low["modified_mount"]["largest_error"],
           "--min-elevation narrows the arc served and the satellites listed", (low["true_mount"], high["true_mount"]))
+
+
+def check_today(mount):
+    """Without a catalogue option, today's satellites: the system's DVB-S scan tables, those at
+    least 5 degrees high, each turned toward its own side of the meridian."""
+    status, out, err = run(mount, ["40.4168N", "3.7038W", "--format", "json"])
+    rows = json.loads(out)["satellites"] if status == 0 else []
+    madrid = Site(40.4168, -3.7038, 0)
+    names = {r["longitude"]: r["name"] for r in rows}
+    check(status == 0 and len(rows) > 30 and "Astra" in names.get(19.2, "") and "Hotbird" in names.get(13.0, "") and
+          all(madrid.elevation(r["longitude"]) >= 5 - 1e-9 for r in rows) and
+          all((r["turn"] > 0) == (r["longitude"] > -3.7038) for r in rows),
+          "today's satellites over Madrid, each at least 5 degrees high, east of the meridian turned east",
+          (status, len(rows), err[:300]))
 
 
 def check_full_output(mount):
@@ -359,7 +374,8 @@ def main():
         check_figures(mount, work)
         check_mirror(mount)
         check_formats(mount, work)
-        check_min_elevation(mount)
+        check_min_elevation(mount, work)
+        check_today(mount)
         check_full_output(mount)
         check_dispatch(options.root, options.build)
     finally:
