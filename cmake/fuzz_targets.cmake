@@ -1,7 +1,7 @@
 # libFuzzer targets: value_of, picture formats, the free format, the line editor, the key
-# script reader, the key decoder, machine files and zenola angles' catalogue files. Built
-# only with ZENOLA_FUZZ=ON and clang; tools/fuzz builds and runs them. Each target's source
-# and its seeds (corpus/NAME) stand beside the code it fuzzes.
+# script reader, the key decoder, machine files, zenola angles' catalogue files and scan
+# tables. Built only with ZENOLA_FUZZ=ON and clang; tools/fuzz builds and runs them. Each
+# target's source and its seeds (corpus/NAME) stand beside the code it fuzzes.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "ZENOLA_FUZZ needs clang for libFuzzer: -DCMAKE_CXX_COMPILER=clang++-14")
 endif()
@@ -114,3 +114,12 @@ zenola_fuzz_library(zenola_fuzz_angles
 pkg_check_modules(FUZZ_GEOGRAPHICLIB REQUIRED IMPORTED_TARGET geographiclib)
 target_link_libraries(zenola_fuzz_angles PUBLIC PkgConfig::FUZZ_GEOGRAPHICLIB satellite_catalogue)
 zenola_fuzz_target(fuzz_catalogue_file field zenola_fuzz_angles)
+
+# The DVB-S scan tables' lines, their names and the line checks of the field commands.
+zenola_fuzz_library(zenola_fuzz_scan_tables
+  ${CMAKE_SOURCE_DIR}/field/scan_tables.cpp
+  ${CMAKE_SOURCE_DIR}/field/text_file_lines.cpp
+  ${CMAKE_SOURCE_DIR}/field/field_command.cpp
+  ${CMAKE_SOURCE_DIR}/field/output_buffer.cpp)
+target_link_libraries(zenola_fuzz_scan_tables PUBLIC zenola_fuzz_angles)
+zenola_fuzz_target(fuzz_scan_table field zenola_fuzz_scan_tables)

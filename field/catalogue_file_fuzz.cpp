@@ -40,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (unsigned char c : row.satellite.name) FUZZ_CHECK(c >= 0x20 && c != 0x7f);
         FUZZ_CHECK(shown_width(row.satellite.name) <= row.satellite.name.size());
         FUZZ_CHECK(std::isfinite(row.satellite.longitude) && std::fabs(row.satellite.longitude) <= 180);
+        if (row.satellite.polarisation_offset) {
+            FUZZ_CHECK(header.columns.offset.has_value());
+            FUZZ_CHECK(std::isfinite(*row.satellite.polarisation_offset) && std::fabs(*row.satellite.polarisation_offset) <= 90);
+        }
     }
     return 0;
 }
