@@ -2,33 +2,19 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 #include "field/position.h"
+#include "unicode/utf8.h"
 
 namespace zenola::field {
 
 bool printable_utf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) return false;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
-        if (length == 0 || c > 0xf4 || i + static_cast<std::size_t>(length) > text.size()) return false;
-        std::uint32_t code = c & (0x3f >> (length - 1));
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xc0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3f);
-        }
-        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10ffff)) ||
-            (code >= 0xd800 && code <= 0xdfff) || (code >= 0x80 && code < 0xa0)) {
-            return false;
-        }
-        i += static_cast<std::size_t>(length);
+    while (!text.empty()) {
+        const unicode::Utf8Character character = unicode::decode_utf8(text);
+        if (character.kind != unicode::Utf8Character::Kind::character) return false;
+        const char32_t code = character.code;
+        if (code < 0x20 || (code >= 0x7f && code < 0xa0)) return false;
+        text.remove_prefix(character.length);
     }
     return true;
 }

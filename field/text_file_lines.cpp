@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "unicode/utf8.h"
+
 namespace zenola::field {
 namespace {
 
@@ -62,20 +64,10 @@ std::string text_line_fault(std::string_view line) {
         }
         if (c == 0) return "a NUL byte in " + shown_cut_short(line);
         if (c < 0x20 || c == 0x7f) return "a control character (" + code_point_text(c) + ") in " + shown_cut_short(line);
-        // A UTF-8 sequence: its length from the first byte, no overlong form, no surrogate,
-        // nothing beyond U+10FFFF.
-        const std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
-        if (length == 0 || c > 0xf4 || i + length > line.size()) return "not UTF-8 text: " + shown_cut_short(line);
-        std::uint32_t code = c & (0x3fu >> (length - 1));
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(line[i + k]);
-            if ((next & 0xc0) != 0x80) return "not UTF-8 text: " + shown_cut_short(line);
-            code = (code << 6) | (next & 0x3fu);
-        }
-        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10ffff)) ||
-            (code >= 0xd800 && code <= 0xdfff)) {
-            return "not UTF-8 text: " + shown_cut_short(line);
-        }
+        const unicode::Utf8Character character = unicode::decode_utf8(line.substr(i));
+        if (character.kind != unicode::Utf8Character::Kind::character) return "not UTF-8 text: " + shown_cut_short(line);
+        const std::uint32_t code = character.code;
+        const std::size_t length = character.length;
         if (code < 0xa0) return "a control character (" + code_point_text(code) + ") in " + shown_cut_short(line);
         if (is_bidi_control(code)) return "a bidirectional control (" + code_point_text(code) + ") in " + shown_cut_short(line);
         i += length;
