@@ -399,6 +399,10 @@ def check_scan_tables(angles, work):
         names = [r["name"] for r in json.loads(out)["satellites"]] if status == 0 else err
         check(names == wanted and len(wanted) >= 1, "the tables' rows with " + " ".join(extra), (names, wanted))
 
+    broken = os.path.join(HERE, "broken-tables")
+    status, out, err = run(angles, MADRID + ["--scan-tables", broken])
+    check(status == 2 and out == "" and err == PREFIX + os.path.join(broken, "Hotbird-13.0E") +
+          ":6: the entry [CHANNEL] has no FREQUENCY\n", "the broken fixture table is refused by name and line", err)
     for number, (name, data, message) in enumerate(BAD_TABLES):
         folder = os.path.join(work, "tables-%d" % number)
         os.makedirs(folder)
