@@ -53,7 +53,7 @@ ChosenCatalogue::ChosenCatalogue(const CatalogueOptions& options) : options_(opt
         listed_ = built_in_catalogue(*options.band);
         source_ = "the suite's built-in catalogue";
     } else if (options.file) {
-        source_ = *options.file;
+        source_ = "the catalogue file " + quoted(*options.file);
     } else if (given_alone && !options.scan_tables) {
         source_ = "the satellites given";
     } else {
@@ -70,7 +70,7 @@ ChosenCatalogue::ChosenCatalogue(const CatalogueOptions& options) : options_(opt
         }
         listed_ = std::move(tables.satellites);
         from_tables_ = true;
-        source_ = "the DVB-S scan tables in " + folder + " (" + count_text(tables.files, "file", "files") + ", " +
+        source_ = "the DVB-S scan tables in " + (options.scan_tables ? quoted(folder) : folder) + " (" + count_text(tables.files, "file", "files") + ", " +
                   count_text(listed_.size(), "orbital position", "orbital positions") + ")";
     }
     for (const auto& satellite : listed_) name_width_ = std::max(name_width_, shown_width(satellite.name));
