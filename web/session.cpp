@@ -332,13 +332,24 @@ void Session::read_tones() {
 
 // Read for as long as any program of the session holds the channel, past the session's
 // end too: a line told late (by the terminal's guardian, the last to go) is still named.
+// Only waited on here, and read by take_waiting_notices alone, so that the session's end
+// may take what is waiting too without a line coming in out of order.
 void Session::read_notices() {
-    notices_.async_read_some(asio::buffer(notice_buffer_), [self = shared_from_this()](
-                                                               const boost::system::error_code& error, std::size_t n) {
-        if (error) return;  // every program has closed the channel
-        self->take_notices(self->notice_buffer_.data(), n);
-        self->read_notices();
-    });
+    notices_.async_wait(asio::posix::descriptor_base::wait_read,
+                        [self = shared_from_this()](const boost::system::error_code& error) {
+                            if (!error && self->take_waiting_notices()) self->read_notices();
+                        });
+}
+
+bool Session::take_waiting_notices() {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(notices_.native_handle(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+        if (n == 0) return false;  // every program has closed the channel
+        take_notices(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 void Session::take_notices(const char* bytes, std::size_t size) {
@@ -448,12 +459,7 @@ void Session::finish() {
     // The lines the programs told before they went, those that name reports kept as they
     // printed among them, are in the channel already: taken now, so the page hears of them
     // before the session's end. The channel stays open for any told later.
-    for (;;) {
-        const ssize_t n = ::read(notices_.native_handle(), notice_buffer_.data(), notice_buffer_.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        take_notices(notice_buffer_.data(), static_cast<std::size_t>(n));
-    }
+    take_waiting_notices();
     // Reports no one took are kept as the suite keeps a job no printer took; the page is
     // told where each went, and can still download it from there while it stays open.
     for (auto& [number, report] : reports_) {

@@ -87,6 +87,8 @@ private:
     void forward_terminal(std::string bytes);
     void read_tones();
     void read_notices();
+    // What the channel holds now; false once every program has closed it.
+    bool take_waiting_notices();
     void take_notices(const char* bytes, std::size_t size);
     void told(const std::string& line);
     void add_report(const std::string& name);
@@ -123,7 +125,6 @@ private:
 
     std::vector<char> terminal_buffer_ = std::vector<char>(16384);
     std::vector<char> tone_buffer_ = std::vector<char>(1024);
-    std::vector<char> notice_buffer_ = std::vector<char>(4096);
     std::string notice_line_;
     std::string held_output_;  // read while no page was there
     std::string tone_line_;
