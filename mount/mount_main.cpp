@@ -73,7 +73,9 @@ int run(const std::vector<std::string>& arguments) {
     figures.true_mount = site.true_mount();
     figures.true_error = arc->largest_error(figures.true_mount);
     figures.modified = arc->best_modified_mount();
-    figures.name_width = catalogue.name_width();
+    const LookAngleCalculator look(options.site, EarthModel::wgs84);
+    figures.name_width = catalogue.name_width(look);
+    figures.catalogue = catalogue.source();
     if (options.format == OutputFormat::svg) {
         for (int i = 0; i <= chart_steps; ++i) {
             const double longitude = arc->west_end() + 2 * arc->half_width() * i / chart_steps;
@@ -87,14 +89,12 @@ int run(const std::vector<std::string>& arguments) {
     OutputBuffer out(stdout);
     const auto report = make_mount_report(options.format, out);
     report->begin(figures);
-    catalogue.for_each_seen(LookAngleCalculator(options.site, EarthModel::wgs84),
-                            [&](const Satellite& satellite, const LookAngles& angles) {
-                                ++listed;
-                                report->row({satellite, angles.elevation, site.pointing(figures.true_mount, satellite.longitude),
-                                             site.pointing(figures.modified.mount, satellite.longitude),
-                                             motor_formula_turn(options.site.latitude, options.site.longitude,
-                                                                satellite.longitude)});
-                            });
+    catalogue.for_each_seen(look, [&](const Satellite& satellite, const LookAngles& angles) {
+        ++listed;
+        report->row({satellite, angles.elevation, site.pointing(figures.true_mount, satellite.longitude),
+                     site.pointing(figures.modified.mount, satellite.longitude),
+                     motor_formula_turn(options.site.latitude, options.site.longitude, satellite.longitude)});
+    });
     report->end(in_catalogue > listed ? in_catalogue - listed : 0);
     out.flush();
     return 0;

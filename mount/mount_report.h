@@ -33,7 +33,8 @@ struct MountFigures {
     field::PolarMount true_mount;
     field::ArcError true_error;
     field::ModifiedMount modified;
-    std::size_t name_width = 0;        // the longest name's width, for aligned columns
+    std::size_t name_width = 0;        // the longest listed name's width, for aligned columns
+    std::string catalogue;             // what the satellites come from, for the table's header
     std::vector<ArcPoint> along_arc;   // west to east over the served arc (for the svg chart)
 };
 

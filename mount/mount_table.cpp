@@ -79,6 +79,7 @@ public:
         out_.write("Polar mount at " + hemisphere_text(figures.site.latitude, 'N', 'S', 4) + " " +
                    hemisphere_text(figures.site.longitude, 'E', 'W', 4) + ", height " +
                    fixed_text(figures.site.height, 0) + " m, WGS84 earth; angles in degrees\n");
+        out_.write(wrapped("Satellites: " + figures.catalogue + ".", page_width));
         out_.write(wrapped(std::string("The axis lies in the site's meridian plane and rises toward the ") +
                                pole_name(figures.pole) + " pole. The mount serves the arc at least " +
                                fixed_text(figures.min_elevation, 1) + " degrees above the horizon, " + longitude(west, 2) +

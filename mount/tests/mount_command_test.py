@@ -278,10 +278,12 @@ def check_formats(mount, work):
     missing = [line for line in expected_lines if line not in table.splitlines()]
     turns = [float(line.split()[-6]) for line in table.splitlines() if re.match(r"^(SAT|\"EUTELSAT)", line)]
     check(status == 0 and not missing and "rises toward the north pole" in table and
+          ('Satellites: the catalogue file "%s".' % path) in table and
           "largest error %.4f at" % modified["largest_error"] in table and
           "(2 more of the catalogue are lower than 5.0 degrees)" in table and
           turns == [round(r["turn"], 3) for r in rows] and "USALS" in table,
-          "the table shows the json's mounts and turns, the pole, the motor formula and what it left out",
+          "the table shows the json's mounts and turns, the pole, the catalogue, the motor formula and what it "
+          "left out",
           (missing, turns, table[:600] + err))
 
     status, svg, err = run(mount, site + ["--format", "svg"])
