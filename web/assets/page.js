@@ -3,6 +3,8 @@
 import { Terminal } from '/xterm.mjs';
 import { WebglAddon } from '/addon-webgl.mjs';
 import { addReportItem, markReportKept } from '/report-list.mjs';
+import { fitScreen } from '/screen-fit.mjs';
+import { addScreenKeys } from '/screen-keys.mjs';
 
 const FRAME = { terminal: 1, keys: 2, tone: 3, event: 4, leaving: 5, received: 6 };
 const KEYS_PER_MESSAGE = 4000;  // the server takes at most 4096 bytes a message
@@ -48,67 +50,151 @@ const term = new Terminal({
   cols: 80, rows: 25, scrollback: 0, screenReaderMode: true, cursorBlink: true,
   fontFamily: 'monospace', fontSize: 16, theme, allowProposedApi: false,
 });
-term.open(document.getElementById('terminal'));
-try {
-  term.loadAddon(new WebglAddon());
-} catch (error) {
-  // Without WebGL the DOM renderer draws the same cells, box characters from the font.
-  console.warn('WebGL unavailable, using the DOM renderer', error);
+const terminalElement = document.getElementById('terminal');
+const screenArea = document.getElementById('screen-area');
+const tooSmall = document.getElementById('too-small');
+const touchFirst = window.matchMedia('(pointer: coarse)');  // a finger, not a mouse
+term.open(terminalElement);
+loadWebglRenderer();
+
+// The WebGL renderer sizes its canvas two ways: from devicePixelRatio in its own resize,
+// which sets the GL viewport with it, and again from the browser's report of the canvas's
+// box in device pixels, which leaves the viewport as it was. Where the two disagree (an
+// emulated device scale reports CSS pixels; a box of an odd height at scale 2 reports a
+// pixel more) the screen is drawn into a viewport of another size: at scale 2, magnified
+// twice and cut off. Where the browser cannot observe device-pixel boxes the renderer uses
+// the first way alone, so it is made while that observation is refused.
+function loadWebglRenderer() {
+  const Observer = window.ResizeObserver;
+  window.ResizeObserver = class extends Observer {
+    observe(target, options) {
+      if (options && String(options.box) === 'device-pixel-content-box') throw new TypeError('not observed here');
+      super.observe(target, options);
+    }
+  };
+  try {
+    const webgl = new WebglAddon();
+    term.loadAddon(webgl);
+    // A lost GPU context (a driver reset, too many contexts) goes on in the DOM renderer.
+    webgl.onContextLoss(() => {
+      webgl.dispose();
+      refitSoon();
+    });
+  } catch (error) {
+    // Without WebGL the DOM renderer draws the same cells, box characters from the font.
+    console.warn('WebGL unavailable, using the DOM renderer', error);
+  } finally {
+    window.ResizeObserver = Observer;
+  }
 }
 
-// A fixed 80 x 25 grid: the window is filled by the font's size, never by more columns.
-function fitFont() {
-  const area = document.getElementById('screen-area').getBoundingClientRect();
-  const screen = term.element.querySelector('.xterm-screen');
-  if (!screen) return;
-  const drawn = () => screen.getBoundingClientRect();
-  const fits = () => drawn().width <= area.width && drawn().height <= area.height;
-  for (let pass = 0; pass < 3; pass++) {
-    const { width, height } = drawn();
-    if (!width || !height) return;
-    const scale = Math.min(area.width / width, area.height / height);
-    const size = Math.max(6, Math.floor(term.options.fontSize * scale * 10) / 10);
-    if (Math.abs(size - term.options.fontSize) < 0.2) break;
-    term.options.fontSize = size;
+// The screen fills its area by the font's size. Under a readable size it is not drawn at
+// all: the page says what would make it readable instead.
+function refit() {
+  const fit = fitScreen(term, screenArea);
+  if (!fit) return;
+  terminalElement.classList.toggle('unreadable', !fit.readable);
+  tooSmall.hidden = fit.readable;
+  if (!fit.readable) {
+    const upright = window.matchMedia('(orientation: portrait)').matches;
+    tooSmall.textContent = upright && touchFirst.matches
+      ? 'The screen does not fit this narrow window at a readable size: turn the device sideways.'
+      : 'The screen does not fit this window at a readable size: make the window larger.';
   }
-  // Cells are whole pixels: step down until the grid fits.
-  while (!fits() && term.options.fontSize > 6) term.options.fontSize -= 0.5;
 }
-window.addEventListener('resize', fitFont);
-requestAnimationFrame(fitFont);
+let refitPending = false;
+function refitSoon() {
+  if (refitPending) return;
+  refitPending = true;
+  requestAnimationFrame(() => { refitPending = false; refit(); });
+}
+// The page's height follows the part of the window that can be seen, which a touch keyboard
+// shortens (where the browser does not resize the page for it).
+function followVisibleHeight() {
+  const visible = window.visualViewport;
+  if (visible) document.documentElement.style.setProperty('--visible-height', `${visible.height}px`);
+  refitSoon();
+}
+// Every change of the area's size (the window, an orientation change, the keys row, the
+// status line wrapping) and of the font (loaded late) fits the screen again once the layout
+// has settled.
+new ResizeObserver(refitSoon).observe(screenArea);
+window.addEventListener('resize', refitSoon);
+window.addEventListener('orientationchange', refitSoon);
+if (window.visualViewport) {
+  window.visualViewport.addEventListener('resize', followVisibleHeight);
+  window.visualViewport.addEventListener('scroll', followVisibleHeight);
+}
+if (document.fonts) document.fonts.ready.then(refitSoon);
+document.addEventListener('visibilitychange', refitSoon);
+followVisibleHeight();
+
+// A tap on the screen gives the terminal the focus, which brings up the device's keyboard.
+terminalElement.addEventListener('click', () => term.focus());
+
+// --- On-screen keys --------------------------------------------------------------------
+const keysRow = document.getElementById('keys');
+const keysToggle = document.getElementById('keys-toggle');
+addScreenKeys(keysRow, () => term.modes, (bytes) => term.input(bytes, true));
+function showKeys(shown) {
+  keysRow.hidden = !shown;
+  keysToggle.setAttribute('aria-expanded', String(shown));
+  keysToggle.textContent = shown ? 'Hide keys' : 'Show keys';
+}
+// Shown at first where the pointer is a finger; kept as the user last chose (where the
+// browser keeps anything for this page).
+function keysChoice() {
+  try { return localStorage.getItem('zenola.keys'); } catch { return null; }
+}
+showKeys(keysChoice() ? keysChoice() === 'shown' : touchFirst.matches);
+keysToggle.addEventListener('click', () => {
+  showKeys(keysRow.hidden);
+  try { localStorage.setItem('zenola.keys', keysRow.hidden ? 'hidden' : 'shown'); } catch { /* not kept */ }
+});
+// The page's buttons leave the focus where it is, on the terminal most often, so a click or
+// a tap on one neither takes the keys from the screen nor closes a touch keyboard.
+for (const button of document.querySelectorAll('#status-line > button')) {
+  button.addEventListener('mousedown', (event) => event.preventDefault());
+}
 
 // --- Sound -----------------------------------------------------------------------------
 // Each tone is one square-wave oscillator, started and stopped at exact times on the audio
 // clock. Tones carry their start on the suite's clock, so one that follows another starts
 // where the last one stops; a tone that would fall behind the audio clock moves the whole
-// timeline up. Browsers allow sound only after a gesture: until "Sound on", tones are dropped.
+// timeline up. Browsers allow sound only after a gesture: until "Turn sound on", tones are dropped.
 const sound = { context: null, offset: null, oscillators: [] };
 
+// The button names what a click does and the status says what is, both from the audio
+// context's own state, which the browser may also change (a tab put in the background).
+function showSound() {
+  const on = audible();
+  soundButton.textContent = on ? 'Turn sound off' : 'Turn sound on';
+  soundState.textContent = on ? 'sound on' : 'sound off';
+}
+
 function soundOn() {
-  if (!sound.context) sound.context = new AudioContext();
-  sound.context.resume().then(() => {
-    soundButton.setAttribute('aria-pressed', 'true');
-    soundButton.textContent = 'Sound off';
-    soundState.textContent = 'sound on';
+  if (!sound.context) {
+    sound.context = new AudioContext();
+    sound.context.addEventListener('statechange', showSound);
+  }
+  sound.context.resume().then(showSound, (error) => {
+    showSound();
+    showNotice(`Sound cannot be played: ${error.message}`);
   });
 }
 
 function soundOff() {
-  if (sound.context) sound.context.suspend();
   for (const o of sound.oscillators) o.stop();
   sound.oscillators = [];
   sound.offset = null;
-  soundButton.setAttribute('aria-pressed', 'false');
-  soundButton.textContent = 'Sound on';
-  soundState.textContent = 'sound off';
+  if (sound.context) sound.context.suspend().then(showSound);
 }
 
 soundButton.addEventListener('click', () => {
-  if (sound.context && sound.context.state === 'running') soundOff(); else soundOn();
-  term.focus();
+  if (audible()) soundOff(); else soundOn();
 });
 
-function audible() { return sound.context && sound.context.state === 'running'; }
+function audible() { return Boolean(sound.context) && sound.context.state === 'running'; }
 
 function playTone(tone) {
   if (!audible()) return;
@@ -253,7 +339,6 @@ window.addEventListener('pageshow', (event) => {
 
 term.onData((data) => sendKeys(data));
 term.onBinary((data) => sendKeys(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
-document.getElementById('break').addEventListener('click', () => { sendKeys('\x03'); term.focus(); });
 
 function handleEvent(event) {
   switch (event.event) {

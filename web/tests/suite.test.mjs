@@ -52,7 +52,7 @@ test('the title, then the main menu, and the key left the address bar', async ()
 test('a wrong key at the menu: its 42 tones arrive back to back with their lengths', async () => {
   const page = await openSuite();
   await toMainMenu(page);
-  // Headless chromium runs with the autoplay policy lifted, so "Sound on" needs no gesture.
+  // Headless chromium runs with the autoplay policy lifted, so "Turn sound on" needs no gesture.
   await page.click('#sound');
   await page.waitForFunction(() => document.getElementById('sound-state').textContent === 'sound on');
   await page.keyboard.press('9');
@@ -68,7 +68,7 @@ test('a wrong key at the menu: its 42 tones arrive back to back with their lengt
   await page.close();
 });
 
-test('tones before "Sound on" are dropped, not queued', async () => {
+test('tones before "Turn sound on" are dropped, not queued', async () => {
   const page = await openSuite();
   await toMainMenu(page);
   await page.keyboard.press('9');
@@ -209,6 +209,9 @@ test('function keys, Esc and the Ctrl+Break button reach the program', async () 
   await waitForScreen(page, 'SATELLITE INFORMATION');
   await page.keyboard.press('1');
   await waitForScreen(page, /PRINTER/);
+  // Away from a touch screen the on-screen keys are there once asked for.
+  assert.equal(await page.isVisible('#break'), false);
+  await page.click('#keys-toggle');
   await page.click('#break');
   // Ctrl+Break ends the tool at the key it waits for; the launcher's menu comes back.
   await page.keyboard.press('1');
