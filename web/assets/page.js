@@ -109,10 +109,14 @@ function refitSoon() {
   requestAnimationFrame(() => { refitPending = false; refit(); });
 }
 // The page's height follows the part of the window that can be seen, which a touch keyboard
-// shortens (where the browser does not resize the page for it).
+// shortens (where the browser does not resize the page for it). Zooming in shows less of the
+// page without the window being any shorter: the visible height is taken at the page's scale.
 function followVisibleHeight() {
   const visible = window.visualViewport;
-  if (visible) document.documentElement.style.setProperty('--visible-height', `${visible.height}px`);
+  if (visible) {
+    const height = Math.min(window.innerHeight, visible.height * visible.scale);
+    document.documentElement.style.setProperty('--visible-height', `${height}px`);
+  }
   refitSoon();
 }
 // Every change of the area's size (the window, an orientation change, the keys row, the
