@@ -1,8 +1,7 @@
 // The four ways the command prints its findings (table, csv, json, ics), each fed the
 // header first, then for each satellite in catalogue order its outages and alignments as
-// they are found, then told the end. Each satellite's findings are written as they come, so
-// a catalogue of any length streams through; a satellite's own (a year's few outages, a
-// day's alignments) is all any report keeps.
+// they are found, then told the end. Every finding is written as it comes, so a catalogue
+// of any length and a period of any span stream through in constant memory.
 #pragma once
 
 #include <chrono>
