@@ -36,6 +36,7 @@ public:
                    full_number(header.frequency) + " GHz, beamwidth " + full_number(header.beamwidth) + " degrees\n");
         out_.write(std::string("# ") + outage_rule + "\n");
         out_.write(std::string("# ") + sun_source + "\n");
+        if (!header.catalogue.empty()) out_.write("# Satellites: " + header.catalogue + "\n");
         out_.write("# Period " + date_text(header.from) + " to " + date_text(header.to) + " (local days of " +
                    header.zone->name() + "); times in UTC\n");
         out_.write("name,longitude,kind,time,start,end,seconds,least_angle,limit,azimuth,sun_elevation\n");

@@ -80,6 +80,7 @@ int run(const std::vector<std::string>& arguments) {
 
     const ChosenCatalogue catalogue(options.catalogue);
     header.name_width = catalogue.name_width();
+    header.catalogue = catalogue.source();
 
     OutputBuffer out(stdout);
     const auto report = make_sun_report(options.format, out);

@@ -29,6 +29,7 @@ struct SunReportHeader {
     std::optional<std::chrono::year_month_day> align;
     const LocalTimeZone* zone = nullptr;
     std::size_t name_width = 0;  // the longest name's shown width
+    std::string catalogue;       // what the satellites come from
     field::UtcSeconds made = 0;  // when the report is made (a calendar's stamp)
 };
 

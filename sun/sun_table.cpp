@@ -64,6 +64,7 @@ public:
                    " GHz: half-power beamwidth " + fixed_text(header.beamwidth, 3) + " degrees (70 lambda / D)\n");
         out_.write(wrapped(outage_rule, 80));
         out_.write(wrapped(sun_source, 80));
+        if (!header.catalogue.empty()) out_.write(wrapped("Satellites: " + header.catalogue + ".", 80));
         out_.write("Period " + date_text(header.from) + " to " + date_text(header.to) + "; days and times in " +
                    header.zone->name() + "\n");
         if (header.align) {
