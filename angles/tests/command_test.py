@@ -385,7 +385,7 @@ def check_scan_tables(angles, work):
           lines[3].endswith(",true,2,V/L") and lines[1].endswith(",false,2,R"),
           "the csv gives transponders and polarisations joined by /", out + err)
     status, out, err = run(angles, MADRID + ["--scan-tables", TABLES])
-    check(status == 0 and re.search(r"Satellites: the DVB-S scan tables in \"[^\"]*\"\S*\s\(7\s+files, 5 orbital positions\)", out)
+    check(status == 0 and re.search(r"Satellites: the DVB-S scan tables in\s+\"[^\"]*\"\S*\s+\(7\s+files,\s+5\s+orbital\s+positions\)", out)
           and re.search(r"^Astra 1KR/1L +19\.2E .* 4  H/V$", out, re.M), "the table names the tables and gives the columns",
           out + err)
 
