@@ -22,6 +22,12 @@ endif()
 # user's or a packager's build, where a new compiler's new warning must not stop it.
 option(ZENOLA_WARNINGS_AS_ERRORS "Stop the build at any compiler warning" OFF)
 add_compile_options(-Wall -Wextra -Wpedantic)
+# GCC 12 warns of an overlapping copy inside std::string where "literal" + a string is built
+# with optimisation, a copy that cannot overlap (a false positive of GCC before 13): off for
+# those compilers only, so every other compiler still warns of a real overlap.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 if(ZENOLA_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()

@@ -2,7 +2,7 @@
 // the result screen, the printed report when asked for, and its follow-up menu.
 #include <string>
 
-#include "console/control/clock.h"
+#include "console/control/date_and_time.h"
 #include "console/control/number_operations.h"
 #include "console/control/printer.h"
 #include "console/control/text.h"

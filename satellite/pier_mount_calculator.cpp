@@ -3,7 +3,7 @@
 // asked for, and its follow-up menu.
 #include <string>
 
-#include "console/control/clock.h"
+#include "console/control/date_and_time.h"
 #include "console/control/number_operations.h"
 #include "console/control/printer.h"
 #include "console/screen/screen.h"

@@ -43,16 +43,7 @@ std::array<std::string, 5> title_box(int indent, int stars, std::string_view tit
     const std::string margin(static_cast<std::size_t>(indent), ' ');
     std::string edge = "*";
     for (int i = 1; i < stars; ++i) edge += " *";
-    // GCC 12 at -O3 warns of an overlapping copy inside std::string for this literal,
-    // that cannot overlap (a false positive of GCC 12); clang has no -Wrestrict.
-#ifndef __clang__
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
     const std::string side = "*" + std::string(edge.size() - 2, ' ') + "*";
-#ifndef __clang__
-#pragma GCC diagnostic pop
-#endif
     return {margin + edge, margin + side, margin + std::string(title), margin + side, margin + edge};
 }
 

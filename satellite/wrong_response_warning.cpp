@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/control/clock.h"
+#include "console/control/date_and_time.h"
 #include "console/control/number_operations.h"
 #include "console/control/sound.h"
 #include "console/control/warble.h"

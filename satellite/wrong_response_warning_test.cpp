@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "console/control/clock.h"
+#include "console/control/date_and_time.h"
 #include "console/control/number_operations.h"
 #include "console/control/scripted_session.h"
 #include "console/screen/screen.h"

@@ -36,6 +36,8 @@ CASES = [
      "extra/tool.cpp: extra/ holds sources but has no place in the layer order"),
     ("a subfolder of a folder whose parts are placed", {"mid/c/new.h": ""},
      "mid/c/new.h: mid/c/ holds sources but has no place in the layer order"),
+    ("an include up from a source template", {"low/version.cpp.in": '#include "high/top.cpp"\n'},
+     'low/version.cpp.in:1: low includes high, a layer above it ("high/top.cpp")'),
     ("an include of no file", {"high/top.cpp": '#include "low/missing.h"\n'},
      'high/top.cpp:1: "low/missing.h" is no file of the tree (write it from the top)'),
 ]

@@ -34,6 +34,13 @@ def read_order(path):
     return layers
 
 
+def is_source(path):
+    """A C or C++ source, or a template CMake writes one from (NAME.cpp.in)."""
+    if path.suffix == ".in":
+        path = pathlib.Path(path.stem)
+    return path.suffix in SOURCE_SUFFIXES
+
+
 def is_build_folder(folder):
     return (folder / "CMakeCache.txt").exists()
 
@@ -48,7 +55,7 @@ def sources(root):
                 if entry.name.startswith(".") or entry.name == "node_modules" or is_build_folder(entry):
                     continue
                 pending.append(entry)
-            elif entry.suffix in SOURCE_SUFFIXES:
+            elif is_source(entry):
                 yield entry
 
 

@@ -17,16 +17,7 @@ constexpr std::string_view scheme = "http://";
 }  // namespace
 
 LocalOrigins::LocalOrigins(std::uint16_t port) {
-    // GCC 12 at -O3 warns of an overlapping copy inside std::string for this literal,
-    // that cannot overlap (a false positive of GCC 12); clang has no -Wrestrict.
-#ifndef __clang__
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
     const std::string suffix = ":" + std::to_string(port);
-#ifndef __clang__
-#pragma GCC diagnostic pop
-#endif
     hosts_ = {"127.0.0.1" + suffix, "localhost" + suffix, "[::1]" + suffix};
 }
 

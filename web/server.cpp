@@ -125,7 +125,7 @@ private:
         std::string refusal;
         session_ = server_.sessions().session_for(requested_id_, shared_from_this(), refusal);
         if (!session_) {
-            finish("{\"event\":\"refused\",\"message\":" + json_quoted(refusal) + "}");
+            finish(json_text({{"event", "refused"}, {"message", refusal}}));
             return;
         }
         read();

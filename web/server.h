@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "web/browser_session_registry.h"
 #include "web/local_origins.h"
-#include "web/session_registry.h"
 #include "web/static_assets.h"
 
 namespace zenola::web {

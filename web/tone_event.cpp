@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "pc/machine/clock.h"
+#include "web/json_text.h"
 
 namespace zenola::web {
 namespace {
@@ -20,11 +22,14 @@ std::optional<std::uint64_t> number(std::string_view& rest) {
     return value;
 }
 
-std::string seconds(std::uint64_t fine_ticks) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.9f", static_cast<double>(fine_ticks) * pc::fine_tick_seconds);
-    return text;
+// A number to `decimals` places, as the page reads it: the double nearest to that decimal.
+double rounded(double value, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return std::strtod(text, nullptr);
 }
+
+double seconds(std::uint64_t fine_ticks) { return rounded(static_cast<double>(fine_ticks) * pc::fine_tick_seconds, 9); }
 
 }  // namespace
 
@@ -33,15 +38,14 @@ std::optional<std::string> tone_event_json(std::string_view line) {
         line.remove_prefix(5);
         const auto at = number(line);
         if (!at || !line.empty()) return std::nullopt;
-        return "{\"stop\":" + seconds(*at) + "}";
+        return json_text({{"stop", seconds(*at)}});
     }
     const auto at = number(line);
     const auto divisor = number(line);
     const auto length = number(line);
     if (!at || !divisor || !length || !line.empty() || *divisor == 0 || *divisor > 65535) return std::nullopt;
-    char hz[40];
-    std::snprintf(hz, sizeof hz, "%.6f", speaker_clock_hz / static_cast<double>(*divisor));
-    return "{\"start\":" + seconds(*at) + ",\"hz\":" + hz + ",\"length\":" + seconds(*length) + "}";
+    const double hz = rounded(speaker_clock_hz / static_cast<double>(*divisor), 6);
+    return json_text({{"start", seconds(*at)}, {"hz", hz}, {"length", seconds(*length)}});
 }
 
 }  // namespace zenola::web

@@ -12,16 +12,7 @@ namespace {
 
 // Whole numbers in free format: sign place, digits, one trailing blank.
 std::string whole_number_text(long number) {
-    // GCC 12 at -O3 warns of an overlapping copy inside std::string for this literal,
-    // that cannot overlap (a false positive of GCC 12); clang has no -Wrestrict.
-#ifndef __clang__
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
     return (number < 0 ? "-" : " ") + std::to_string(number < 0 ? -number : number) + " ";
-#ifndef __clang__
-#pragma GCC diagnostic pop
-#endif
 }
 
 void report_piece(pc::Machine& m, const std::string& text) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 namespace zenola::pc {
 namespace {
 
@@ -19,6 +22,27 @@ TEST(Calendar, RoundTripsThroughLeapDaysAndCenturies) {
         EXPECT_EQ(back.second, t.second);
     }
     EXPECT_EQ(seconds_from_civil({2000, 1, 1, 0, 0, 0}) - seconds_from_civil({1999, 12, 31, 23, 59, 59}), 1);
+}
+
+// Seconds since 1970-01-01 00:00:00 on the proleptic Gregorian calendar, as POSIX counts them.
+TEST(Calendar, CountsSecondsFromTheStartOf1970) {
+    const struct {
+        CivilTime time;
+        std::int64_t seconds;
+    } cases[] = {
+        {{1970, 1, 1, 0, 0, 0}, 0},
+        {{1969, 12, 31, 23, 59, 59}, -1},
+        {{2000, 3, 1, 0, 0, 0}, 951868800},           // the day after a leap day of a 400th year
+        {{1989, 3, 7, 14, 15, 0}, 605283300},
+        {{1, 1, 1, 0, 0, 0}, -62135596800},           // the first second a clock setting may name
+        {{9999, 12, 31, 23, 59, 59}, 253402300799},  // and the last
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(seconds_from_civil(c.time), c.seconds) << c.time.year;
+        const CivilTime back = civil_from_seconds(c.seconds);
+        EXPECT_EQ((std::array{back.year, back.month, back.day, back.hour, back.minute, back.second}),
+                  (std::array{c.time.year, c.time.month, c.time.day, c.time.hour, c.time.minute, c.time.second}));
+    }
 }
 
 TEST(Calendar, ClockSettingIsCheckedFieldByField) {

@@ -34,16 +34,7 @@ std::string file_name(std::time_t when, int attempt) {
     char name[64];
     std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S", &local);
     std::string result = name;
-    // GCC 12 at -O3 warns of an overlapping copy inside std::string for this literal,
-    // that cannot overlap (a false positive of GCC 12); clang has no -Wrestrict.
-#ifndef __clang__
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
     if (attempt > 1) result += "-" + std::to_string(attempt);
-#ifndef __clang__
-#pragma GCC diagnostic pop
-#endif
     return result + ".prn";
 }
 

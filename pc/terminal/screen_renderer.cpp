@@ -157,16 +157,7 @@ std::string attribute_sequence(std::uint8_t attribute) {
     const int background = (attribute >> 4) & 0x07;
     std::string sequence = "\x1b[0;";
     sequence += number((foreground & 0x08 ? 90 : 30) + ansi_of_pc[foreground & 0x07]);
-    // GCC 12 at -O3 warns of an overlapping copy inside std::string for this literal,
-    // that cannot overlap (a false positive of GCC 12); clang has no -Wrestrict.
-#ifndef __clang__
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
     sequence += ";" + number(40 + ansi_of_pc[background]);
-#ifndef __clang__
-#pragma GCC diagnostic pop
-#endif
     if (attribute & 0x80) sequence += ";5";
     return sequence + "m";
 }

@@ -82,16 +82,7 @@ private:
     void erase(int from_row, int from_column, int to_row) {
         for (int r = from_row; r <= to_row; ++r) {
             for (int c = (r == from_row ? from_column : 1); c <= columns_; ++c) {
-                // GCC 12 at -O3 warns of an overlapping copy inside std::string for this literal,
-                // that cannot overlap (a false positive of GCC 12); clang has no -Wrestrict.
-#ifndef __clang__
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
                 glyphs_[index(r, c)] = " ";
-#ifndef __clang__
-#pragma GCC diagnostic pop
-#endif
                 attributes_[index(r, c)] = attribute_;
             }
         }

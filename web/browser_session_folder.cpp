@@ -1,4 +1,4 @@
-#include "web/session_folder.h"
+#include "web/browser_session_folder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

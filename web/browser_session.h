@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "web/browser_session_folder.h"
 #include "web/peer.h"
 #include "web/reports_watch.h"
-#include "web/session_folder.h"
 
 namespace zenola::web {
 

@@ -1,4 +1,4 @@
-#include "console/control/clock.h"
+#include "console/control/date_and_time.h"
 
 #include "console/control/number_operations.h"
 #include "console/control/scripted_session.h"

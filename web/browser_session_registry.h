@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "web/session.h"
+#include "web/browser_session.h"
 
 namespace zenola::web {
 

@@ -1,4 +1,4 @@
-#include "web/session.h"
+#include "web/browser_session.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -87,16 +87,14 @@ std::string report_clock(std::time_t when) {
 }
 
 std::string report_json(const Report& report) {
-    return "{\"event\":\"report\",\"number\":" + std::to_string(report.number) +
-           ",\"name\":" + json_quoted("Report " + std::to_string(report.number) + ", printed " +
-                                      report_clock(report.printed)) +
-           ",\"size\":" + std::to_string(report.size) + "}";
+    const std::string name = "Report " + std::to_string(report.number) + ", printed " + report_clock(report.printed);
+    return json_text({{"event", "report"}, {"number", report.number}, {"name", name}, {"size", report.size}});
 }
 
 std::string kept_json(const Report& report) {
-    std::string json = "{\"event\":\"kept\",\"number\":" + std::to_string(report.number) + ",\"file\":" + json_quoted(report.kept);
-    if (!report.why.empty()) json += ",\"why\":" + json_quoted(report.why);
-    return json + "}";
+    nlohmann::ordered_json event{{"event", "kept"}, {"number", report.number}, {"file", report.kept}};
+    if (!report.why.empty()) event["why"] = report.why;
+    return json_text(event);
 }
 
 // The file a told line names as where a report not printed is kept ("WHO: report not
@@ -222,11 +220,12 @@ void Session::spawn() {
 
 void Session::attach(std::shared_ptr<Peer> peer) {
     wait_for_page_.cancel();
-    if (auto shown = peer_.lock()) shown->finish("{\"event\":\"taken\",\"message\":\"This session is now shown in another tab.\"}");
+    if (auto shown = peer_.lock()) {
+        shown->finish(json_text({{"event", "taken"}, {"message", "This session is now shown in another tab."}}));
+    }
     peer_ = peer;
     // The page is told how long the session waits for it, to try again for all of that time.
-    send_event("{\"event\":\"session\",\"id\":\"" + id_ +
-               "\",\"reattach\":" + std::to_string(settings_.reattach_time.count()) + "}");
+    send_event(json_text({{"event", "session"}, {"id", id_}, {"reattach", settings_.reattach_time.count()}}));
     for (const auto& [number, report] : reports_) send_event(report_json(report));
     if (ever_attached_ && !ending()) {
         // A fresh page shows nothing: the suite is asked to draw everything again, as it
@@ -485,7 +484,7 @@ void Session::finish() {
         folder_->abandon();
     }
     // The page stays connected, so that it can still show and download the reports.
-    send_event("{\"event\":\"ended\",\"message\":\"The session has ended. Reload the page for a new one.\"}");
+    send_event(json_text({{"event", "ended"}, {"message", "The session has ended. Reload the page for a new one."}}));
     auto self = shared_from_this();  // the registry lets go of it in `ended_`
     if (ended_) ended_(*this);
 }

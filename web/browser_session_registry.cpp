@@ -1,4 +1,4 @@
-#include "web/session_registry.h"
+#include "web/browser_session_registry.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "web/access_token.h"
+#include "web/browser_session_folder.h"
 #include "web/request_target.h"
-#include "web/session_folder.h"
 
 namespace zenola::web {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "pc/machine/process.h"
-#include "web/command_line.h"
 #include "web/server.h"
+#include "web/server_command_line.h"
 
 namespace {
 

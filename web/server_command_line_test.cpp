@@ -1,4 +1,4 @@
-#include "web/command_line.h"
+#include "web/server_command_line.h"
 
 #include <gtest/gtest.h>
 

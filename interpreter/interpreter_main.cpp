@@ -94,16 +94,7 @@ int main(int argc, char** argv) {
     zenola::start_program("COMMAND.EXE");
     const std::string folder = own_folder();
     std::string tail;
-    // GCC 12 at -O3 warns of an overlapping copy inside std::string for this literal,
-    // that cannot overlap (a false positive of GCC 12); clang has no -Wrestrict.
-#ifndef __clang__
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
     for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
-#ifndef __clang__
-#pragma GCC diagnostic pop
-#endif
     if (const auto command = zenola::interpreter::one_command(tail)) {
         run_command(folder, *command, true);
     } else {
