@@ -12,13 +12,7 @@ namespace {
 
 using GeographicLib::DMS;
 
-std::string quoted(std::string_view text) {
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string at -O3.
-    std::string result(1, '"');
-    result.append(text);
-    result.push_back('"');
-    return result;
-}
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // DMS takes a sign and a hemisphere letter together ("-33S" is 33 north); a person who
 // writes both means one of them by mistake, so such a text is refused.
