@@ -1,5 +1,6 @@
 // A header line, then one line per satellite, every number as the double it is.
 #include "angles/angles_report.h"
+#include "field/csv_cell.h"
 #include "field/number_text.h"
 #include "field/scan_tables.h"
 
@@ -7,19 +8,6 @@ namespace zenola::angles {
 
 using namespace field;
 namespace {
-
-// A field as spreadsheets read it: quoted when it holds a comma, a quote or a blank at an end.
-std::string csv_field(const std::string& text) {
-    const bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) return text;
-    std::string field = "\"";
-    for (char c : text) {
-        if (c == '"') field += '"';
-        field += c;
-    }
-    return field + "\"";
-}
 
 class CsvReport : public Report {
 public:
@@ -40,7 +28,7 @@ public:
         for (const auto& letter : polarisation_letters(row.satellite.polarisations)) {
             polarisations += (polarisations.empty() ? "" : "/") + letter;
         }
-        std::string line = csv_field(row.satellite.name) + "," + full_number(row.satellite.longitude) + "," +
+        std::string line = csv_text_cell(row.satellite.name) + "," + full_number(row.satellite.longitude) + "," +
                            full_number(row.angles.elevation) + "," + full_number(row.angles.azimuth) + "," +
                            full_number(row.magnetic_azimuth) + "," + full_number(row.skew) + "," +
                            (row.angles.visible() ? "true" : "false") + "," +

@@ -1,8 +1,16 @@
 // A sky chart: azimuth across, elevation up, the horizon, the geostationary arc as it
-// crosses the site's sky, and each satellite above the horizon a dot with its name. Names
-// stand slanted in a band above the sky, spread so that none covers another, each tied to
-// its dot by a leader line; a dot's tooltip gives its numbers.
+// crosses the site's sky, and each satellite above the horizon a dot with its name, its
+// elevation and its azimuth. Names stand slanted in a band above the sky, spread so that
+// none covers another, each tied to its dot by a leader line; a dot's tooltip adds the
+// magnetic azimuth and the skew. The picture has a viewBox and no size of its own, so it
+// scales to the window or page it is shown in.
+//
+// The chart is made from a bounded summary of the rows, so that its memory is the same for
+// a catalogue of any length: the first `labelled_limit` satellites above the horizon get
+// their dots and labels; any further ones are counted in degrees of azimuth and drawn as a
+// mark per degree that has some, and the chart says how many were not labelled.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +27,8 @@ constexpr double label_gap = 24;          // between slanted labels, along the a
 constexpr double slant = 0.70710678;      // sin and cos of the labels' 45 degrees
 constexpr double char_width = 0.68;       // of the font size, generous for capitals
 constexpr std::size_t longest_label = 40; // characters; longer names are cut with an ellipsis
+constexpr std::size_t labelled_limit = 240;  // satellites with a dot and label of their own
+constexpr std::size_t names_per_spot = 3;    // names on one label where dots coincide
 constexpr double lowest_elevation = -5;   // the ground shown below the horizon
 constexpr double left_margin = 70, right_margin = 20, bottom_margin = 50, sky_height = 360;
 
@@ -53,7 +63,16 @@ struct Dot {
     double relative_azimuth;  // from the middle of the chart, -180..180
     double elevation;
     std::string label;
+    std::string angles;  // shown beside the label: elevation and true azimuth
     std::string tooltip;
+    std::size_t names = 1;
+};
+
+// The satellites past `labelled_limit`: how many stand in each degree of azimuth, and their
+// mean elevation there.
+struct UnlabelledDegree {
+    std::size_t count = 0;
+    double elevation_sum = 0;
 };
 
 // Spreads positions (sorted) so that neighbours stand at least `gap` apart, each run of
@@ -103,11 +122,21 @@ public:
 
     void row(const ReportRow& row) override {
         if (!row.angles.visible()) return;
+        if (dots_.size() >= labelled_limit) {
+            const double at = relative(row.angles.azimuth);
+            auto& degree = unlabelled_[std::min<std::size_t>(359, static_cast<std::size_t>(std::floor(at + 180)))];
+            ++degree.count;
+            degree.elevation_sum += row.angles.elevation;
+            ++unlabelled_count_;
+            return;
+        }
         dots_.push_back({relative(row.angles.azimuth), row.angles.elevation, label_of(row.satellite.name),
+                         "el " + number(row.angles.elevation, 1) + "\u00b0 az " + number(row.angles.azimuth, 1) + "\u00b0",
                          row.satellite.name + " (" + hemisphere_text(row.satellite.longitude, 'E', 'W', 1) +
                              "): elevation " + number(row.angles.elevation, 2) + ", azimuth " +
                              number(row.angles.azimuth, 2) + " (magnetic " + number(row.magnetic_azimuth, 2) +
-                             "), LNB skew " + number(row.skew, 2)});
+                             "), LNB skew " + number(row.skew, 2),
+                         1});
     }
 
     void end() override {
@@ -129,27 +158,41 @@ public:
         for (auto& dot : dots_) {
             if (!spots.empty() && std::fabs(spots.back().relative_azimuth - dot.relative_azimuth) < 0.05 &&
                 std::fabs(spots.back().elevation - dot.elevation) < 0.05) {
-                spots.back().label += " / " + dot.label;
-                spots.back().tooltip += "\n" + dot.tooltip;
+                // A few names on the label, the rest counted; every one in the tooltip.
+                Dot& spot = spots.back();
+                if (++spot.names <= names_per_spot) spot.label += " / " + dot.label;
+                spot.tooltip += "\n" + dot.tooltip;
             } else {
                 spots.push_back(std::move(dot));
             }
         }
+        for (auto& spot : spots) {
+            if (spot.names > names_per_spot) spot.label += " / " + std::to_string(spot.names - names_per_spot) + " more";
+        }
         double longest = 0;
-        for (const auto& spot : spots) longest = std::max(longest, double(shown_width(spot.label)));
+        for (const auto& spot : spots) {
+            longest = std::max(longest, double(shown_width(spot.label) + 1 + shown_width(spot.angles)));
+        }
         const double label_reach = longest * char_width * font_size * slant;  // across and up
 
         plot_width_ = std::max(900.0, double(spots.size()) * label_gap);
-        band_top_ = 92;
+        band_top_ = 108;
         band_bottom_ = band_top_ + label_reach + 12;
         sky_top_ = band_bottom_ + 24;
         const double sky_bottom = sky_top_ + sky_height;
         const double width = left_margin + plot_width_ + std::max(right_margin, label_reach + 10);
         const double height = sky_bottom + bottom_margin;
 
+        const bool empty = spots.empty();
         write_head(width, height, sky_bottom);
         write_arc(arc);
         write_dots(std::move(spots));
+        write_unlabelled();
+        if (empty) {
+            out_.write("<text class=\"note\" x=\"" + number(x_of(0)) + "\" y=\"" + number(y_of(top_ / 2)) +
+                       "\" text-anchor=\"middle\" font-size=\"17\" fill=\"#7a1f14\">No satellite of the catalogue is above "
+                       "the horizon here.</text>\n");
+        }
         out_.write("</svg>\n");
     }
 
@@ -181,8 +224,7 @@ private:
     void write_head(double width, double height, double sky_bottom) {
         const std::string place = hemisphere_text(header_.site.latitude, 'N', 'S', 4) + " " +
                                   hemisphere_text(header_.site.longitude, 'E', 'W', 4);
-        out_.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width, 0) + "\" height=\"" +
-                   number(height, 0) + "\" viewBox=\"0 0 " + number(width, 0) + " " + number(height, 0) +
+        out_.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(width, 0) + " " + number(height, 0) +
                    "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"" + number(font_size, 0) + "\">\n");
         out_.write("<title>Geostationary satellites seen from " + xml(place) + "</title>\n");
         out_.write("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
@@ -192,13 +234,16 @@ private:
                    (header_.earth == EarthModel::wgs84 ? "WGS84 earth" : "Spherical earth") +
                    "; magnetic declination " + hemisphere_text(header_.declination, 'E', 'W', 2) +
                    (header_.declination_given ? " (given)" : " (WMM2025)") +
-                   "; a dot's tooltip gives its elevation, azimuths and LNB skew.</text>\n");
+                   ".</text>\n");
+        out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"62\" fill=\"#333333\">Beside each name its elevation (el) "
+                   "and true azimuth (az); a dot's tooltip adds the magnetic azimuth and LNB skew." + unlabelled_note() +
+                   "</text>\n");
         // The skew's convention, on two lines at its semicolon.
         const std::string convention = skew_convention;
         const auto semicolon = convention.find("; ");
-        out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"62\" font-size=\"11\" fill=\"#333333\">" +
+        out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"78\" font-size=\"11\" fill=\"#333333\">" +
                    xml(convention.substr(0, semicolon + 1)) + "</text>\n");
-        out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"76\" font-size=\"11\" fill=\"#333333\">" +
+        out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"92\" font-size=\"11\" fill=\"#333333\">" +
                    xml(convention.substr(semicolon + 2)) + ".</text>\n");
 
         const double left = x_of(-half_width_), right = x_of(half_width_);
@@ -302,14 +347,40 @@ private:
                        number(band_bottom_) + "\" fill=\"none\" stroke=\"#999999\" stroke-width=\"1\"/>");
             out_.write("<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"5\" fill=\"#c0392b\"/>");
             out_.write("<text class=\"label\" x=\"" + number(label_x) + "\" y=\"" + number(band_bottom_ - 3) +
-                       "\" transform=\"rotate(-45 " + number(label_x) + " " + number(band_bottom_ - 3) + ")\">" +
-                       xml(spots[i].label) + "</text></g>\n");
+                       "\" transform=\"rotate(-45 " + number(label_x) + " " + number(band_bottom_ - 3) +
+                       ")\"><tspan class=\"name\">" + xml(spots[i].label) + "</tspan><tspan class=\"angles\" fill=\"#333333\"> " +
+                       xml(spots[i].angles) + "</tspan></text></g>\n");
         }
+    }
+
+    std::string unlabelled_note() const {
+        if (unlabelled_count_ == 0) return {};
+        return " The first " + std::to_string(labelled_limit) + " satellites above the horizon are labelled; " +
+               std::to_string(unlabelled_count_) + " more are marked by degree of azimuth (csv and json list them all).";
+    }
+
+    // A grey mark for each degree of azimuth holding satellites past the labelled ones.
+    void write_unlabelled() {
+        if (unlabelled_count_ == 0) return;
+        out_.write("<g class=\"unlabelled\" fill=\"#777777\">\n");
+        for (std::size_t degree = 0; degree < unlabelled_.size(); ++degree) {
+            const auto& marks = unlabelled_[degree];
+            if (marks.count == 0) continue;
+            const double at = double(degree) - 180 + 0.5, elevation = marks.elevation_sum / double(marks.count);
+            const double true_azimuth = std::fmod(at + middle_ + 360, 360);
+            out_.write("<rect x=\"" + number(x_of(at) - 3) + "\" y=\"" + number(y_of(elevation) - 3) +
+                       "\" width=\"6\" height=\"6\"><title>" + std::to_string(marks.count) +
+                       (marks.count == 1 ? " satellite" : " satellites") + " not labelled near azimuth " +
+                       number(true_azimuth, 1) + "\u00b0, elevation " + number(elevation, 1) + "\u00b0</title></rect>\n");
+        }
+        out_.write("</g>\n");
     }
 
     OutputBuffer& out_;
     ReportHeader header_;
     std::vector<Dot> dots_;
+    std::array<UnlabelledDegree, 360> unlabelled_{};
+    std::size_t unlabelled_count_ = 0;
     double middle_ = 180, half_width_ = 90, top_ = 90, plot_width_ = 900;
     double band_top_ = 0, band_bottom_ = 0, sky_top_ = 0;
 };

@@ -111,6 +111,7 @@ zenola_fuzz_library(zenola_fuzz_angles
   ${CMAKE_SOURCE_DIR}/field/number_text.cpp
   ${CMAKE_SOURCE_DIR}/field/satellite.cpp
   ${CMAKE_SOURCE_DIR}/field/position.cpp
+  ${CMAKE_SOURCE_DIR}/field/untrusted_text.cpp
   ${CMAKE_SOURCE_DIR}/unicode/utf8.cpp)
 pkg_check_modules(FUZZ_GEOGRAPHICLIB REQUIRED IMPORTED_TARGET geographiclib)
 target_link_libraries(zenola_fuzz_angles PUBLIC PkgConfig::FUZZ_GEOGRAPHICLIB satellite_catalogue)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "field/position.h"
+#include "field/untrusted_text.h"
 
 
 namespace zenola::field {
@@ -65,6 +66,12 @@ std::vector<std::string> fields_of(std::string_view line, std::string& error) {
     return fields;
 }
 
+// A line end's carriage return is no part of the line.
+std::string_view without_line_end(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
 std::string lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -76,6 +83,8 @@ std::string lower(std::string_view text) {
 CsvHeader read_csv_header(std::string_view line) {
     CsvHeader header;
     if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    header.error = line_fault(without_line_end(line));
+    if (!header.error.empty()) return header;
     std::string error;
     const auto fields = fields_of(line, error);
     if (!error.empty()) {
@@ -102,6 +111,9 @@ CsvHeader read_csv_header(std::string_view line) {
 
 CsvRow read_csv_row(std::string_view line, const CsvColumns& columns) {
     CsvRow row;
+    // A reader of files checks each line as it comes; a line from elsewhere is checked here.
+    row.error = line_fault(without_line_end(line));
+    if (!row.error.empty()) return row;
     const auto fields = fields_of(line, row.error);
     if (!row.error.empty()) return row;
     if (fields.size() != columns.count) {

@@ -34,7 +34,9 @@ using CsvRow = SatelliteReading;
 CsvHeader read_csv_header(std::string_view line);
 
 // One line after the header: the name (any UTF-8 text but empty) and the longitude (19.2E,
-// 97W, or signed degrees east). Fields may be quoted as spreadsheets quote them.
+// 97W, or signed degrees east). Fields may be quoted as spreadsheets quote them. The header
+// and each line are refused whole for a NUL, a control character other than a tab, a
+// bidirectional control, bytes that are not UTF-8 or more than longest_line bytes.
 CsvRow read_csv_row(std::string_view line, const CsvColumns& columns);
 
 // A line with nothing but blanks (or a line end's carriage return), passed over in a file.

@@ -1,28 +1,62 @@
 #include "field/csv_catalogue_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
+#include "field/field_command.h"
 #include "field/number_text.h"
+#include "field/text_file_lines.h"
+#include "field/untrusted_text.h"
 
 namespace zenola::field {
+namespace {
 
-std::string CatalogueFile::read(const std::function<void(const Satellite&)>& take, bool& offsets) const {
-    errno = 0;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return path_ + ": cannot be read: " + std::strerror(errno ? errno : ENOENT);
-    std::string line;
-    std::size_t number = 0;
+std::string temporary_folder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder && folder[0] == '/' ? folder : "/tmp";
+}
+
+// An unnamed file for the copy: nothing is left behind however the program ends.
+int unnamed_temporary_file(const std::string& folder) {
+    int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return descriptor;
+    // A file system without O_TMPFILE: a named file, removed at once.
+    std::string name = folder + "/zenola-catalogue-XXXXXX";
+    descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor >= 0) ::unlink(name.c_str());
+    return descriptor;
+}
+
+}  // namespace
+
+CatalogueFile::~CatalogueFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    if (copy_ >= 0) ::close(copy_);
+}
+
+std::string CatalogueFile::copy_fault(const std::string& why) const {
+    return escaped_text(path_) + ": cannot be kept for its second reading in " + escaped_text(temporary_folder()) + ": " +
+           why;
+}
+
+std::string CatalogueFile::read(int descriptor, int copy, const std::function<void(const Satellite&)>& take,
+                                bool& offsets) const {
+    TextFileLines lines(path_, descriptor, copy);
     CsvColumns columns;
     bool header_seen = false;
-    while (std::getline(in, line)) {
-        ++number;
+    std::size_t satellites = 0;
+    std::string_view line;
+    while (lines.next(line)) {
+        const std::string at = escaped_text(path_) + ":" + std::to_string(lines.number()) + ": ";
         if (!header_seen) {
             const CsvHeader header = read_csv_header(line);
-            if (!header.error.empty()) return path_ + ":" + std::to_string(number) + ": " + header.error;
+            if (!header.error.empty()) return at + header.error;
             columns = header.columns;
             offsets = columns.offset.has_value();
             header_seen = true;
@@ -30,31 +64,36 @@ std::string CatalogueFile::read(const std::function<void(const Satellite&)>& tak
         }
         if (is_blank_line(line)) continue;
         const CsvRow row = read_csv_row(line, columns);
-        if (!row.error.empty()) return path_ + ":" + std::to_string(number) + ": " + row.error;
+        if (!row.error.empty()) return at + row.error;
+        ++satellites;
         take(row.satellite);
     }
-    if (in.bad()) return path_ + ": cannot be read: " + std::strerror(errno ? errno : EIO);
-    if (!header_seen) return path_ + ":1: the file is empty; its first line must be the header name,longitude";
+    if (lines.copy_failed()) fail(copy_fault(lines.fault()));
+    if (!lines.fault().empty()) return lines.fault();
+    if (!header_seen) return escaped_text(path_) + ":1: the file is empty; its first line must be the header name,longitude";
+    if (satellites == 0) return escaped_text(path_) + ": no satellite follows the header";
     return {};
 }
 
 std::string CatalogueFile::check(std::size_t& widest) {
-    std::error_code error;
-    kept_ = !std::filesystem::is_regular_file(path_, error);
-    satellites_.clear();
+    descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor_ < 0) return escaped_text(path_) + ": cannot be read: " + std::strerror(errno);
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) return escaped_text(path_) + ": cannot be read: " + std::strerror(errno);
+    if (!S_ISREG(status.st_mode)) {
+        copy_ = unnamed_temporary_file(temporary_folder());
+        if (copy_ < 0) fail(copy_fault(std::strerror(errno)));
+    }
     return read(
-        [&](const Satellite& satellite) {
-            widest = std::max(widest, shown_width(satellite.name));
-            if (kept_) satellites_.push_back(satellite);
-        },
+        descriptor_, copy_, [&](const Satellite& satellite) { widest = std::max(widest, shown_width(satellite.name)); },
         has_offsets_);
 }
 
 std::string CatalogueFile::for_each(const std::function<void(const Satellite&)>& take) const {
+    const int source = copy_ >= 0 ? copy_ : descriptor_;
+    if (::lseek(source, 0, SEEK_SET) != 0) return escaped_text(path_) + ": cannot be read again: " + std::strerror(errno);
     bool offsets = false;
-    if (!kept_) return read(take, offsets);
-    for (const auto& satellite : satellites_) take(satellite);
-    return {};
+    return read(source, -1, take, offsets);
 }
 
 }  // namespace zenola::field

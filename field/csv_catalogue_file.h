@@ -1,12 +1,13 @@
 // A user's catalogue file read twice: once to check every line (so that nothing is printed
 // for a file with a bad line) and once to stream its satellites into the report. A file that
-// cannot be read twice (a pipe) is kept in memory from the first reading instead.
+// cannot be read twice (a pipe, a FIFO, a terminal) is copied, as the first reading passes,
+// to an unnamed temporary file in $TMPDIR (or /tmp), and read again from there: memory stays
+// flat for a catalogue of any length from anywhere.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "field/csv_catalogue.h"
 
@@ -15,10 +16,14 @@ namespace zenola::field {
 class CatalogueFile {
 public:
     explicit CatalogueFile(std::string path) : path_(std::move(path)) {}
+    ~CatalogueFile();
+    CatalogueFile(const CatalogueFile&) = delete;
+    CatalogueFile& operator=(const CatalogueFile&) = delete;
 
     // Checks every line; returns the refusal ("FILE:LINE: what is wrong", or "FILE: ..."
-    // when it cannot be read), empty when the file is right. `widest` grows to the longest
-    // name's shown width.
+    // when it cannot be read or lists no satellite), empty when the file is right. `widest`
+    // grows to the longest name's shown width. A file that cannot be read twice and cannot
+    // be copied either fails the run (status 1: the machine's fault, not the file's).
     std::string check(std::size_t& widest);
 
     // Hands each satellite on in file order, only after check() found no fault; returns a
@@ -29,15 +34,17 @@ public:
     bool has_offsets() const { return has_offsets_; }
 
 private:
-    // Reads the file line by line, calling `take` with each satellite or stopping at the
-    // first fault; returns the refusal or empty. `offsets` learns whether the header has
-    // the offset column.
-    std::string read(const std::function<void(const Satellite&)>& take, bool& offsets) const;
+    // Reads `descriptor` from where it stands line by line (copying what it reads to `copy`
+    // when that is not -1), calling `take` with each satellite or stopping at the first
+    // fault; returns the refusal or empty. `offsets` learns whether the header has the
+    // offset column.
+    std::string read(int descriptor, int copy, const std::function<void(const Satellite&)>& take, bool& offsets) const;
+    std::string copy_fault(const std::string& why) const;
 
     std::string path_;
-    bool kept_ = false;
+    int descriptor_ = -1;
+    int copy_ = -1;  // the copy of a file that cannot be read twice
     bool has_offsets_ = false;
-    std::vector<Satellite> satellites_;  // a file that cannot be read twice
 };
 
 }  // namespace zenola::field

@@ -64,8 +64,8 @@ TEST(CatalogueFile, RefusesABadRowSayingWhatIsWrong) {
                             Row{"ASTRA,19.2E,KU", "3 fields where the header has 2"},
                             Row{",19.2E", "the name is empty"},
                             Row{"\"ASTRA,19.2E", "a quoted field has no closing quote"},
-                            Row{"AST\xFFRA,19.2E", "the name is not printable UTF-8 text"},
-                            Row{"AST\tRA,19.2E", "the name is not printable UTF-8 text"}}) {
+                            Row{"AST\xFFRA,19.2E", "a byte that is not UTF-8 text at byte 4: \"AST\\xffRA,19.2E\""},
+                            Row{"AST\tRA,19.2E", "the name holds a control character (U+0009) at byte 4: \"AST\\x09RA\""}}) {
         EXPECT_EQ(read_csv_row(row.line, columns).error, row.error) << row.line;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "field/calendar_date.h"
 #include "field/position.h"
+#include "field/untrusted_text.h"
 
 namespace zenola::field {
 namespace {
@@ -17,12 +18,7 @@ bool looks_like_option(const std::string& argument) {
 
 }  // namespace
 
-std::string quoted(std::string_view text) {
-    std::string result(1, '"');
-    result.append(text);
-    result.push_back('"');
-    return result;
-}
+std::string quoted(std::string_view text) { return shown_text(text); }
 
 std::string choice_names(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
@@ -66,7 +62,10 @@ std::vector<std::string> OptionTable::read(const std::vector<std::string>& argum
         const auto equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
         const Option* option = find(name);
-        if (!option) refuse("unknown option " + name + " (" + command_ + " --help lists them)");
+        if (!option) {
+            const std::string shown = shown_text(name);  // cut and escaped, shown without its quotes
+            refuse("unknown option " + shown.substr(1, shown.size() - 2) + " (" + command_ + " --help lists them)");
+        }
         std::string value;
         if (!option->takes_value) {
             if (equals != std::string::npos) refuse(name + " takes no value");

@@ -63,7 +63,8 @@ template <typename Value>
 Value choice_option(std::string_view name, std::string_view text,
                     const std::vector<std::pair<std::string, Value>>& choices);
 
-// The text in double quotes, as messages show what a user gave.
+// The text in double quotes, as messages show what a user gave: cut short and with control
+// characters escaped (shown_text of untrusted_text.h).
 std::string quoted(std::string_view text);
 
 // The names of the choices for a refusal, alphabetically, comma-separated.

@@ -2,17 +2,98 @@
 
 #include <GeographicLib/DMS.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <span>
+
+#include "field/untrusted_text.h"
 
 namespace zenola::field {
 namespace {
 
 using GeographicLib::DMS;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) { return shown_text(text); }
+
+// The longest angle a person writes (33d52'07.7"S is 12 bytes); more is no angle.
+constexpr std::size_t longest_angle = 64;
+
+// The characters of an angle that GeographicLib's DMS reads as a person means them: digits,
+// the point, the signs, colons, the hemisphere letters, the degree, minute and second marks
+// and visible blanks. Everything else is refused before it could be misread: it never sees
+// a NUL (which would end the text early), a control character, a hidden sign (U+2064) or
+// blank (U+200B, U+2063), or bytes that are not UTF-8.
+constexpr std::array<std::string_view, 30> marks{
+    "\u00b0", "\u00ba", "\u2070", "\u02da", "\u2218",                                  // degrees
+    "\u2032", "\u2035", "\u00b4", "\u2018", "\u2019", "\u201b", "\u02b9", "\u02ca", "\u02cb",  // minutes
+    "\u2033", "\u2036", "\u02dd", "\u201c", "\u201d", "\u201f", "\u02ba",                // seconds
+    "\u2010", "\u2011", "\u2013", "\u2014", "\u2212", "\u2796", "\u2795",                // minus, plus
+    "\u00a0", "\u2009"};                                                                // blanks
+constexpr std::array<std::string_view, 3> more_blanks{"\u2007", "\u200a", "\u202f"};
+
+bool plain_angle_character(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == ' ' || c == '+' || c == '-' || c == ':' || c == '\'' ||
+           c == '"' || c == '`' || c == '*' || std::string_view("dDnNsSeEwW").find(c) != std::string_view::npos;
+}
+
+// The length of the character at `at`, and whether an angle may hold it.
+struct AngleCharacter {
+    std::size_t length = 1;
+    bool allowed = false;
+};
+
+AngleCharacter angle_character(std::string_view text, std::size_t at) {
+    if (plain_angle_character(text[at])) return {1, true};
+    for (const auto& known : {std::span<const std::string_view>(marks), std::span<const std::string_view>(more_blanks)}) {
+        for (auto mark : known) {
+            if (text.substr(at).starts_with(mark)) return {mark.size(), true};
+        }
+    }
+    std::size_t length = 1;  // the whole of a UTF-8 character, to quote it
+    while (length < 4 && at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xc0) == 0x80) {
+        ++length;
+    }
+    return {length, false};
+}
+
+bool is_sign_at(std::string_view text, std::size_t at) {
+    for (auto sign : {"-", "+", "\u2010", "\u2011", "\u2013", "\u2014", "\u2212", "\u2796", "\u2795"}) {
+        if (text.substr(at).starts_with(sign)) return true;
+    }
+    return false;
+}
+
+// Why the text is no angle before DMS reads it, or empty.
+std::string angle_text_fault(std::string_view text) {
+    if (text.size() > longest_angle) return "it is longer than any angle";
+    for (std::size_t at = 0; at < text.size();) {
+        const AngleCharacter character = angle_character(text, at);
+        if (!character.allowed) return shown_text(text.substr(at, character.length)) + " has no place in it";
+        at += character.length;
+    }
+    // Degrees, minutes and seconds are three numbers at most, parted by two colons at most;
+    // DMS does not stand more (0:0:0:0:7:0 and 0\u201c0:7:0 crash it).
+    std::size_t numbers = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool in_number = (text[at] >= '0' && text[at] <= '9') || text[at] == '.';
+        const bool before = at > 0 && ((text[at - 1] >= '0' && text[at - 1] <= '9') || text[at - 1] == '.');
+        if (in_number && !before) ++numbers;
+    }
+    if (numbers > 3 || std::count(text.begin(), text.end(), ':') > 2) {
+        return "it has more parts than degrees, minutes and seconds";
+    }
+    // DMS adds up the pieces of "10-5" or "7.0E+1"; a person writing one angle means none.
+    std::size_t first = text.find_first_not_of(' ');
+    if (first != std::string_view::npos && std::string_view("nNsSeEwW").find(text[first]) != std::string_view::npos) ++first;
+    for (std::size_t at = first == std::string_view::npos ? text.size() : first; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xc0) == 0x80) continue;
+        if (is_sign_at(text, at) && at != first) return "a sign stands inside it";
+    }
+    return {};
+}
 
 // DMS takes a sign and a hemisphere letter together ("-33S" is 33 north); a person who
 // writes both means one of them by mistake, so such a text is refused.
@@ -71,12 +152,17 @@ bool read_plain_angle(std::string_view text, double& value, DMS::flag& hemispher
 
 Reading read_angle(std::string_view text, Letters allowed, double limit, std::string_view forms) {
     Reading reading;
+    if (const std::string fault = angle_text_fault(text); !fault.empty()) {
+        reading.error = quoted(text) + " is not " + std::string(forms) + ": " + fault;
+        return reading;
+    }
     DMS::flag hemisphere = DMS::NONE;
     if (!read_plain_angle(text, reading.value, hemisphere)) {
         try {
             reading.value = DMS::Decode(std::string(text), hemisphere);
-        } catch (const std::exception& error) {
-            reading.error = quoted(text) + " is not " + std::string(forms) + " (" + error.what() + ")";
+        } catch (const std::exception&) {
+            // Its own words name its parsing, not the person's text: the forms say what is read.
+            reading.error = quoted(text) + " is not " + std::string(forms);
             return reading;
         }
     }

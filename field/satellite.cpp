@@ -4,20 +4,11 @@
 #include <cmath>
 
 #include "field/position.h"
-#include "unicode/utf8.h"
+#include "field/untrusted_text.h"
 
 namespace zenola::field {
 
-bool printable_utf8(std::string_view text) {
-    while (!text.empty()) {
-        const unicode::Utf8Character character = unicode::decode_utf8(text);
-        if (character.kind != unicode::Utf8Character::Kind::character) return false;
-        const char32_t code = character.code;
-        if (code < 0x20 || (code >= 0x7f && code < 0xa0)) return false;
-        text.remove_prefix(character.length);
-    }
-    return true;
-}
+bool printable_utf8(std::string_view text) { return text_fault(text, Tabs::refused).empty(); }
 
 SatelliteReading read_satellite(std::string_view name, std::string_view longitude) {
     SatelliteReading row;
@@ -26,8 +17,8 @@ SatelliteReading read_satellite(std::string_view name, std::string_view longitud
         row.error = "longitude " + reading.error;
     } else if (name.empty()) {
         row.error = "the name is empty";
-    } else if (!printable_utf8(name)) {
-        row.error = "the name is not printable UTF-8 text";
+    } else if (const std::string fault = text_fault(name, Tabs::refused); !fault.empty()) {
+        row.error = "the name holds " + fault;
     } else {
         row.satellite.name = std::string(name);
         row.satellite.longitude = reading.value;

@@ -31,14 +31,16 @@ struct SatelliteReading {
     std::string error;  // empty when the satellite was read
 };
 
-// A name (any printable UTF-8 text but empty, without control characters: it goes into
-// JSON, SVG and terminal output) and a longitude (19.2E, 97W, or signed degrees east).
+// A name (any UTF-8 text but empty, on one line without control or bidirectional control
+// characters: it goes into JSON, SVG and terminal output) and a longitude (19.2E, 97W, or
+// signed degrees east).
 SatelliteReading read_satellite(std::string_view name, std::string_view longitude);
 
 // --satellite LON[=NAME]; without a name the satellite is named by its longitude (19.2E).
 SatelliteReading read_satellite_option(std::string_view text);
 
-// Well-formed UTF-8 (no overlong forms, no surrogates) without C0 or C1 control characters.
+// Well-formed UTF-8 (no overlong forms, no surrogates) without C0 or C1 control characters,
+// bidirectional controls or line separators: text_fault(text, Tabs::refused) finds nothing.
 bool printable_utf8(std::string_view text);
 
 // The longitude as a person writes it: 19.2E, 97W, 0.

@@ -4,11 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
-
-#include "unicode/utf8.h"
 
 namespace zenola::field {
 namespace {
@@ -16,75 +12,36 @@ namespace {
 // Room for the longest line twice over, so that a partial line always leaves room to read.
 constexpr std::size_t block_size = 4 * TextFileLines::longest_line;
 
-std::string code_point_text(std::uint32_t code) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
-    return text;
-}
-
-// Marks that change the direction text is shown in: embeddings, overrides, isolates and
-// the invisible marks. In a name or a message they can make text read as other text.
-bool is_bidi_control(std::uint32_t code) {
-    return code == 0x061c || code == 0x200e || code == 0x200f || (code >= 0x202a && code <= 0x202e) ||
-           (code >= 0x2066 && code <= 0x2069);
+bool write_all(int descriptor, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 }  // namespace
 
-std::string shown_cut_short(std::string_view text, std::size_t longest) {
-    std::string shown = "\"";
-    const bool cut = text.size() > longest;
-    for (const char c : text.substr(0, longest)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
-            shown += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            shown += escaped;
-        }
-    }
-    shown += cut ? "\"\u2026" : "\"";
-    return shown;
-}
-
-std::string text_line_fault(std::string_view line) {
-    if (line.size() > TextFileLines::longest_line) {
-        return "the line is longer than " + std::to_string(TextFileLines::longest_line) + " bytes: " + shown_cut_short(line);
-    }
-    for (std::size_t i = 0; i < line.size();) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        if (c >= 0x20 && c < 0x7f) {
-            ++i;
-            continue;
-        }
-        if (c == '\t') {
-            ++i;
-            continue;
-        }
-        if (c == 0) return "a NUL byte in " + shown_cut_short(line);
-        if (c < 0x20 || c == 0x7f) return "a control character (" + code_point_text(c) + ") in " + shown_cut_short(line);
-        const unicode::Utf8Character character = unicode::decode_utf8(line.substr(i));
-        if (character.kind != unicode::Utf8Character::Kind::character) return "not UTF-8 text: " + shown_cut_short(line);
-        const std::uint32_t code = character.code;
-        const std::size_t length = character.length;
-        if (code < 0xa0) return "a control character (" + code_point_text(code) + ") in " + shown_cut_short(line);
-        if (is_bidi_control(code)) return "a bidirectional control (" + code_point_text(code) + ") in " + shown_cut_short(line);
-        i += length;
-    }
-    return {};
-}
-
 TextFileLines::TextFileLines(std::string path) : path_(std::move(path)) {
     descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor_ < 0) fault_ = path_ + ": cannot be read: " + std::strerror(errno);
+    if (descriptor_ < 0) fault_ = escaped_text(path_) + ": cannot be read: " + std::strerror(errno);
 }
+
+TextFileLines::TextFileLines(std::string path, int descriptor, int copy)
+    : path_(std::move(path)), descriptor_(descriptor), owned_(false), copy_(copy) {}
 
 TextFileLines::~TextFileLines() {
-    if (descriptor_ >= 0) ::close(descriptor_);
+    if (owned_ && descriptor_ >= 0) ::close(descriptor_);
 }
 
-void TextFileLines::set_fault(const std::string& what) { fault_ = path_ + ":" + std::to_string(number_) + ": " + what; }
+void TextFileLines::set_fault(const std::string& what) {
+    fault_ = escaped_text(path_) + ":" + std::to_string(number_) + ": " + what;
+}
 
 bool TextFileLines::fill() {
     // The unread part (less than a line) moves to the buffer's start, and the rest of the
@@ -98,6 +55,11 @@ bool TextFileLines::fill() {
     for (;;) {
         const ssize_t got = ::read(descriptor_, buffer_.get() + end_, block_size - end_);
         if (got > 0) {
+            if (copy_ >= 0 && !write_all(copy_, buffer_.get() + end_, static_cast<std::size_t>(got))) {
+                fault_ = std::strerror(errno);
+                copy_failed_ = true;
+                return false;
+            }
             end_ += static_cast<std::size_t>(got);
             return true;
         }
@@ -106,7 +68,7 @@ bool TextFileLines::fill() {
             return false;
         }
         if (errno != EINTR) {
-            fault_ = path_ + ": cannot be read: " + std::strerror(errno);
+            fault_ = escaped_text(path_) + ": cannot be read: " + std::strerror(errno);
             return false;
         }
     }
@@ -138,14 +100,14 @@ bool TextFileLines::next(std::string_view& line) {
         if (!ended && at == 0) return false;  // the end, after a last line end
         ++number_;
         if (too_long) {
-            set_fault(text_line_fault(std::string_view(start, at)));
+            set_fault(line_fault(std::string_view(start, at)));
             return false;
         }
         line = std::string_view(start, at);
         begin_ += at + (ended ? 1 : 0);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!plain || line.size() > longest_line) {
-            const std::string fault = text_line_fault(line);
+            const std::string fault = line_fault(line);
             if (!fault.empty()) {
                 set_fault(fault);
                 return false;

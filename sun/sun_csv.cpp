@@ -3,6 +3,7 @@
 // an alignment its time, the sun's azimuth and elevation. Lines beginning with # above the
 // column names state the rule, the sun's source and the period.
 #include "field/calendar_date.h"
+#include "field/csv_cell.h"
 #include "field/number_text.h"
 #include "field/utc_instant.h"
 #include "sun/sun_command_line.h"
@@ -12,20 +13,6 @@ namespace zenola::sun {
 namespace {
 
 using namespace field;
-
-// A field as spreadsheets read it: quoted when it holds a comma, a quote, a line end or a
-// blank at an end.
-std::string csv_field(const std::string& text) {
-    const bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) return text;
-    std::string field = "\"";
-    for (char c : text) {
-        if (c == '"') field += '"';
-        field += c;
-    }
-    return field + "\"";
-}
 
 class SunCsv : public SunReport {
 public:
@@ -43,7 +30,7 @@ public:
     }
 
     void begin_satellite(const Satellite& satellite, const LookAngles&) override {
-        prefix_ = csv_field(satellite.name) + "," + full_number(satellite.longitude) + ",";
+        prefix_ = csv_text_cell(satellite.name) + "," + full_number(satellite.longitude) + ",";
     }
 
     void outage(const SunOutage& o) override {

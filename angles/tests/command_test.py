@@ -36,10 +36,22 @@ REFUSALS = [
     (["40E", "10"], PREFIX + "latitude: \"40E\" has an E/W letter; a latitude is north (N) or south (S)"),
     (["40", "10N"], PREFIX + "longitude: \"10N\" has an N/S letter; it is east (E) or west (W)"),
     (["-40S", "10"], PREFIX + "latitude: \"-40S\" has both a sign and a hemisphere letter; give one of them"),
-    (["abc", "10"], PREFIX + "latitude: \"abc\" is not a latitude " + LATITUDE_FORMS +
-     " (Illegal character a in DMS string abc)"),
-    (["40", "10x"], PREFIX + "longitude: \"10x\" is not a longitude " + LONGITUDE_FORMS +
-     " (Illegal character x in DMS string 10x)"),
+    (["abc", "10"], PREFIX + "latitude: \"abc\" is not a latitude " + LATITUDE_FORMS + ": \"a\" has no place in it"),
+    (["40", "10x"], PREFIX + "longitude: \"10x\" is not a longitude " + LONGITUDE_FORMS + ": \"x\" has no place in it"),
+    # Forms GeographicLib reads its own way are refused in the command's words, never in its.
+    (["40", "4::5"], PREFIX + "longitude: \"4::5\" is not a longitude " + LONGITUDE_FORMS),
+    (["0:0:0:0:7:0", "10"], PREFIX + "latitude: \"0:0:0:0:7:0\" is not a latitude " + LATITUDE_FORMS +
+     ": it has more parts than degrees, minutes and seconds"),  # crashed GeographicLib
+    (["40", "0\u201c0:7:0"], PREFIX + "longitude: \"0\u201c0:7:0\" is not a longitude " + LONGITUDE_FORMS +
+     ": it has more parts than degrees, minutes and seconds"),  # so did this
+    (["40", "10-5"], PREFIX + "longitude: \"10-5\" is not a longitude " + LONGITUDE_FORMS + ": a sign stands inside it"),
+    (["40", "7.0E+1"], PREFIX + "longitude: \"7.0E+1\" is not a longitude " + LONGITUDE_FORMS + ": a sign stands inside it"),
+    (["40", "1\u20642"], PREFIX + "longitude: \"1\u20642\" is not a longitude " + LONGITUDE_FORMS +
+     ": \"\u2064\" has no place in it"),
+    (["40", "10\x1b[2J"], PREFIX + "longitude: \"10\\x1b[2J\" is not a longitude " + LONGITUDE_FORMS +
+     ": \"\\x1b\" has no place in it"),
+    (["40", "1" * 70], PREFIX + "longitude: \"" + "1" * 40 + "...\" is not a longitude " + LONGITUDE_FORMS +
+     ": it is longer than any angle"),
     (["40", "10", "--height", "900000"],
      PREFIX + "--height: 900000 m is outside the World Magnetic Model's range, -1000 to 850000 m"),
     (["40", "10", "--height=-1500"],
@@ -61,6 +73,11 @@ REFUSALS = [
     (["40", "10", "--band", "x"], PREFIX + "--band: \"x\" is not one of both, c, ku"),
     (["40", "10", "--bogus"], PREFIX + "unknown option --bogus (zenola angles --help lists them)"),
     (["40", "10", "-x"], PREFIX + "unknown option -x (zenola angles --help lists them)"),
+    (["40", "10", "--" + "x" * 5000], PREFIX + "unknown option --" + "x" * 38 + "... (zenola angles --help lists them)"),
+    (["40", "10", "--satellite", "1E=A\tB"],
+     PREFIX + "--satellite: \"1E=A\\x09B\": the name holds a control character (U+0009) at byte 2: \"A\\x09B\""),
+    (["40", "10", "--satellite", "1E=\u202eABC"], PREFIX + "--satellite: \"1E=\\u202eABC\": the name holds a "
+     "bidirectional control character (U+202E) at byte 1: \"\\u202eABC\""),
     (["40", "10", "--satellite", "19.2N"],
      PREFIX + "--satellite: \"19.2N\": longitude \"19.2N\" has an N/S letter; it is east (E) or west (W)"),
     (["40", "10", "--satellite", "19.2E="], PREFIX + "--satellite: \"19.2E=\": the name is empty"),
@@ -71,6 +88,7 @@ REFUSALS = [
     (["40", "10", "--satellites", "FILE/good.csv", "--band", "c"],
      PREFIX + "--band: chooses from the built-in catalogue, not from a --satellites file"),
     (["40", "10", "--satellites", "FILE/missing.csv"], PREFIX + "FILE/missing.csv: cannot be read: No such file or directory"),
+    (["40", "10", "--satellites", "FILE"], PREFIX + "FILE: cannot be read: Is a directory"),
     (["40", "10", "--satellites", "FILE/bad-longitude.csv"],
      PREFIX + "FILE/bad-longitude.csv:3: longitude \"19.2N\" has an N/S letter; it is east (E) or west (W)"),
     (["40", "10", "--satellites", "FILE/bad-fields.csv"], PREFIX + "FILE/bad-fields.csv:4: 3 fields where the header has 2"),
@@ -78,6 +96,7 @@ REFUSALS = [
      PREFIX + "FILE/bad-header.csv:1: the header must name the columns name,longitude"),
     (["40", "10", "--satellites", "FILE/empty.csv"],
      PREFIX + "FILE/empty.csv:1: the file is empty; its first line must be the header name,longitude"),
+    (["40", "10", "--satellites", "FILE/header-only.csv"], PREFIX + "FILE/header-only.csv: no satellite follows the header"),
 ]
 
 CATALOGUE_FILES = {
@@ -86,7 +105,41 @@ CATALOGUE_FILES = {
     "bad-fields.csv": "name,longitude\nHOT BIRD,13E\n\nASTRA,19.2E,KU\n",
     "bad-header.csv": "satellite,position\nASTRA,19.2E\n",
     "empty.csv": "",
+    "header-only.csv": "name,longitude\n\n  \n",
 }
+
+# Hostile catalogues: the lines after a good header and a good first row, and the refusal of
+# the third line (LINE stands for "FILE:3: "). A NUL in each place a field's text can hold
+# one, every kind of control, bidirectional controls, bytes that are not UTF-8, an endless
+# line and an overlong field; each message quotes a short escaped excerpt, never the whole.
+LONG = "A" * 5000
+HOSTILE_LINES = [
+    (b"\0SAT,1E", "a NUL byte at byte 1: \"\\x00SAT,1E\""),
+    (b"S\0AT,1E", "a NUL byte at byte 2: \"S\\x00AT,1E\""),
+    (b"SAT\0,1E", "a NUL byte at byte 4: \"SAT\\x00,1E\""),
+    (b"SAT,\x001E", "a NUL byte at byte 5: \"SAT,\\x001E\""),
+    (b"SAT,1\0", "a NUL byte at byte 6: \"SAT,1\\x00\""),       # was read as 1 west
+    (b"SAT,1\0E", "a NUL byte at byte 6: \"SAT,1\\x00E\""),     # was read as 0
+    (b"SAT,1E\0", "a NUL byte at byte 7: \"SAT,1E\\x00\""),
+    (b"\"S\0T\",1E", "a NUL byte at byte 3: \"\"S\\x00T\",1E\""),
+    (b"SAT,33 52 \x01", "a control character (U+0001) at byte 11: \"SAT,33 52 \\x01\""),
+    (b"S\x1b[2JAT,1E", "a control character (U+001B) at byte 2: \"S\\x1b[2JAT,1E\""),
+    (b"SAT\rX,1E", "a control character (U+000D) at byte 4: \"SAT\\x0dX,1E\""),
+    (b"SAT\x7f,1E", "a control character (U+007F) at byte 4: \"SAT\\x7f,1E\""),
+    (b"SAT\xc2\x9b,1E", "a control character (U+009B) at byte 4: \"SAT\\x9b,1E\""),
+    ("\u202eSAT,1E".encode(), "a bidirectional control character (U+202E) at byte 1: \"\\u202eSAT,1E\""),
+    ("SAT\u2066X\u2069,1E".encode(), "a bidirectional control character (U+2066) at byte 4: \"SAT\\u2066X\\u2069,1E\""),
+    ("SAT\u200f,1E".encode(), "a bidirectional control character (U+200F) at byte 4: \"SAT\\u200f,1E\""),
+    ("SAT\u061c,1E".encode(), "a bidirectional control character (U+061C) at byte 4: \"SAT\\u061c,1E\""),
+    ("SAT\u2028X,1E".encode(), "a line separator (U+2028) at byte 4: \"SAT\\u2028X,1E\""),
+    (b"SAT\xff,1E", "a byte that is not UTF-8 text at byte 4: \"SAT\\xff,1E\""),
+    (b"SAT\xc0\xaf,1E", "a byte that is not UTF-8 text at byte 4: \"SAT\\xc0\\xaf,1E\""),  # an overlong /
+    (b"SAT\xed\xa0\x80,1E", "a byte that is not UTF-8 text at byte 4: \"SAT\\xed\\xa0\\x80,1E\""),  # a surrogate
+    (b"SAT,1E" + b"x" * 20 + b"\0", "a NUL byte at byte 27: \"...xxxxxxxxxxxx\\x00\""),
+    (LONG.encode() + b",1E", "the line is longer than 4096 bytes: \"" + "A" * 40 + "...\""),
+    (b"SAT,\"" + LONG.encode() + b"\"", "the line is longer than 4096 bytes: \"SAT,\"" + "A" * 35 + "...\""),
+    (b"S\tAT,1E", "the name holds a control character (U+0009) at byte 2: \"S\\x09AT\""),
+]
 
 # The model's published test values: date, height (m), latitude, longitude, declination.
 # The model gives the last two rows for 2027.5; the command takes a day, 2027-07-02 (2027.4986).
@@ -358,12 +411,14 @@ BAD_TABLES = [
     ("Broken-13.0E", b"FREQUENCY = 11362000\n[CHANNEL]\n", ":1: KEY = VALUE before any [section]"),
     ("Broken-13.0E", b"[CHANNEL]\n\tFREQUENCY 11362000\n", ":2: not a [section], a KEY = VALUE line or a # comment"),
     ("Broken-13.0E", b"# nothing but a comment\n", ":1: no [section] entries: not a DVB-S scan table"),
-    ("Broken-13.0E", b"[CHA\x00NNEL]\n", ":1: a NUL byte in \"[CHA\\x00NNEL]\""),
-    ("Broken-13.0E", b"[CHANNEL]\n# \x1b[2J\n", ":2: a control character (U+001B) in \"# \\x1B[2J\""),
-    ("Broken-13.0E", b"[Sky \xe2\x80\xae]\n", ":1: a bidirectional control (U+202E) in \"[Sky \\xE2\\x80\\xAE]\""),
-    ("Broken-13.0E", b"[Sky \xc0\xaf]\n", ":1: not UTF-8 text: \"[Sky \\xC0\\xAF]\""),
+    ("Broken-13.0E", b"[CHA\x00NNEL]\n", ":1: a NUL byte at byte 5: \"[CHA\\x00NNEL]\""),
+    ("Broken-13.0E", b"[CHANNEL]\n# \x1b[2J\n", ":2: a control character (U+001B) at byte 3: \"# \\x1b[2J\""),
+    ("Broken-13.0E", b"[Sky \xe2\x80\xae]\n", ":1: a bidirectional control character (U+202E) at byte 6: "
+     "\"[Sky \\u202e]\""),
+    ("Broken-13.0E", b"[Sky \xc0\xaf]\n", ":1: a byte that is not UTF-8 text at byte 6: \"[Sky \\xc0\\xaf]\""),
     ("Broken-13.0E", b"[CHANNEL]\n#" + b"x" * 5000 + b"\n",
-     ":2: the line is longer than 4096 bytes: \"#" + "x" * 39 + "\"\u2026"),
+     ":2: the line is longer than 4096 bytes: \"#" + "x" * 39 + "...\""),
+    ("Broken-13.0E", b"[CHANNEL]\n#" + b"x" * 20000, ":2: the line is longer than 4096 bytes: \"#" + "x" * 39 + "...\""),
     ("Hotbird", b"[CHANNEL]\n", ": not a scan table's name: it must end in its orbital position, as Astra-19.2E or "
                                   "Eutelsat5_5.0W do"),
 ]
@@ -478,6 +533,107 @@ def check_offsets(angles, work):
           "an offset beyond 90 degrees is refused", err)
 
 
+def check_hostile_catalogues(angles, work):
+    """Each hostile line refused with its line and a short excerpt, from a file and from a
+    pipe alike, and nothing printed; an endless line and /dev/zero stopped at the limit."""
+    head = b"name,longitude\nGOOD,1E\n"
+    path = os.path.join(work, "hostile.csv")
+    for line, message in HOSTILE_LINES:
+        with open(path, "wb") as f:
+            f.write(head + line + b"\n")
+        for source, stdin in ((path, None), ("/dev/stdin", head + line + b"\n")):
+            status, out, err = run(angles, ["40", "10", "--satellites", source, "--format", "csv"], stdin=stdin)
+            wanted = PREFIX + source + ":3: " + message + "\n"
+            check(status == 2 and out == "" and err == wanted, "refused, nothing printed: %r from %s" % (line[:40], source),
+                  "status %d, stdout %r, stderr %r; wanted %r" % (status, out[:100], err[:300], wanted))
+    endless = os.path.join(work, "endless.csv")
+    with open(endless, "wb") as f:
+        f.write(b"name,longitude\n")
+        f.write(b"A" * 10_000_000)  # no line end at all
+    for source, message in ((endless, ":2: the line is longer than 4096 bytes: \"" + "A" * 40 + "...\""),
+                            ("/dev/zero", ":1: a NUL byte at byte 1: \"" + "\\x00" * 40 + "...\"")):
+        status, out, err = run(angles, ["40", "10", "--satellites", source])
+        check(status == 2 and out == "" and err == PREFIX + source + message + "\n",
+              "%s refused at the limit with a short message" % os.path.basename(source), (status, err[:300]))
+    # An endless line from a pipe (no NUL in it) is refused at the limit, not held: the
+    # address space is capped well below what holding it would take.
+    done = subprocess.run(["sh", "-c", "ulimit -v 400000; yes A | tr -d '\\n' | exec \"$@\"", "sh"] + angles +
+                          ["40", "10", "--satellites", "/dev/stdin"], capture_output=True, timeout=60)
+    check(done.returncode == 2 and done.stdout == b"" and done.stderr.decode() == PREFIX + "/dev/stdin:1: the line is "
+          "longer than 4096 bytes: \"" + "A" * 40 + "...\"\n", "an endless piped line refused at the limit",
+          (done.returncode, done.stderr[:300]))
+    # A FIFO is read once, kept in a temporary file, and read again from there.
+    fifo = os.path.join(work, "catalogue.fifo")
+    os.mkfifo(fifo)
+    arguments = ["40", "10", "--satellites", fifo, "--format", "json", "--declination", "0"]
+    command = subprocess.Popen(angles + arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    with open(fifo, "wb") as f:
+        f.write(CATALOGUE_FILES["good.csv"].encode())
+    out, err = command.communicate(timeout=60)
+    direct = run(angles, arguments[:3] + [os.path.join(work, "good.csv")] + arguments[4:])
+    check(command.returncode == 0 and out.decode() == direct[1] and json.loads(out)["satellites"][2]["name"] == "GALAXY 19",
+          "a catalogue from a FIFO gives what the file gives", err)
+    # Where the copy cannot be made, the run fails as the machine's fault (1), saying where.
+    status, out, err = run_with(angles, ["40", "10", "--satellites", "/dev/stdin"], b"name,longitude\nA,1E\n",
+                                {"TMPDIR": os.path.join(work, "no-such-folder")})
+    check(status == 1 and out == "" and err == PREFIX + "/dev/stdin: cannot be kept for its second reading in " +
+          os.path.join(work, "no-such-folder") + ": No such file or directory\n",
+          "a piped catalogue without room for its copy: status 1 and why", (status, out, err))
+
+
+def run_with(command, arguments, stdin, environment):
+    done = subprocess.run(command + arguments, input=stdin, capture_output=True, timeout=60,
+                          env=dict(os.environ, **environment))
+    return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
+
+
+# Names as a csv cell must carry them, and as Python's csv module reads them back: a
+# formula's first character behind a ' (the number columns never), quotes doubled in a
+# quoted cell.
+CSV_CELLS = [
+    ("=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"),
+    ("+1", "'+1"),
+    ("-2+3", "'-2+3"),
+    ("@SUM(A1)", "'@SUM(A1)"),
+    ("SAY \"HI\"", "SAY \"HI\""),
+    ("A, B", "A, B"),
+    ("A=B", "A=B"),
+    ("ASTRA 1KR", "ASTRA 1KR"),
+]
+
+
+def check_csv_cells(angles):
+    import csv, io
+    arguments = ["40", "10", "--declination", "0", "--format", "csv", "--satellite", "-97"]
+    for name, _ in CSV_CELLS:
+        arguments += ["--satellite", "-61.5=" + name]
+    status, out, err = run(angles, arguments + ["--band", "ku"])
+    rows = list(csv.reader(io.StringIO(out)))[7:] if status == 0 else []
+    check([row[0] for row in rows] == ["97W"] + [cell for _, cell in CSV_CELLS],
+          "csv cells: formulas made text, quotes doubled", ([row[:1] for row in rows], err))
+    check(all(row[1] in ("-97", "-61.5") for row in rows), "csv number cells stay numbers, minus and all",
+          [row[1] for row in rows])
+    # The same names pass through json as they are, a backslash among them.
+    status, out, err = run(angles, ["40", "10", "--declination", "0", "--format", "json", "--band", "ku", "--satellite",
+                                    "1E=BACK\\SLASH \\\" END"] + [a for name, _ in CSV_CELLS
+                                                                   for a in ("--satellite", "2E=" + name)])
+    try:
+        names = [s["name"] for s in json.loads(out)["satellites"][6:]] if status == 0 else err
+    except ValueError as error:
+        names = "not json: %s" % error
+    check(names == ["BACK\\SLASH \\\" END"] + [name for name, _ in CSV_CELLS], "json names unchanged, \\ and \" escaped",
+          names)
+
+
+def check_negative_positions(angles):
+    """A minus before a digit or a point is a position, not an option: -.5 is -0.5."""
+    base = ["--declination", "0", "--format", "csv", "--band", "ku"]
+    _, wanted, _ = run(angles, ["-0.5", "-0.25"] + base)
+    for arguments in (["-.5", "-.25"], ["-0.5", "-.25"], ["-.5", "-0.25"]):
+        status, out, err = run(angles, arguments + base)
+        check(status == 0 and out == wanted and wanted != "", "%s reads as -0.5 -0.25" % " ".join(arguments), err)
+
+
 def check_dispatch(root, build):
     env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_")}
     env["ZENOLA_BUILD"] = build
@@ -530,6 +686,9 @@ def main():
         check_scan_tables(angles, work)
         check_system_tables(angles)
         check_offsets(angles, work)
+        check_hostile_catalogues(angles, work)
+        check_csv_cells(angles)
+        check_negative_positions(angles)
         check_dispatch(options.root, options.build)
     finally:
         shutil.rmtree(work, ignore_errors=True)

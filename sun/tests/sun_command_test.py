@@ -292,6 +292,11 @@ def check_csv_and_table(sun):
           "not a prediction of the carrier-to-noise ratio" in out.replace("\n", " ") and
           max(len(l) for l in out.splitlines()) <= 80,
           "the table names its zone and gives the alignment in local time (11:40 BST, 10:40 UTC)", out[-600:] + err)
+    # A name a spreadsheet would run as a formula is written as text, after a '.
+    status, out, err = run(sun, LONDON + ["--satellite", "28.2E=-1+2", "--satellite", "28.2E==A1", "--year", "2027",
+                                          "--format", "csv"])
+    names = {l.split(",")[0] for l in out.splitlines()[5:] if l.split(",")[1:2] == ["28.2"]}
+    check(status == 0 and names == {"'-1+2", "'=A1"}, "csv: formula-like names written as text", sorted(names) + [err])
     status, out, err = run(sun, LONDON + ["--satellite", "100E=FAR EAST", "--year", "2027"])
     check(status == 0 and "FAR EAST (100E): elevation -" in out and "below the horizon: no outages" in out,
           "a satellite below the horizon is listed as such", out[-300:] + err)
