@@ -1,7 +1,7 @@
 // A scan table of any bytes, as the field commands read one: each line checked as text, the
 // lines that pass parsed as sections and KEY = VALUE entries, and the first line also read
-// as a table's file name and a position's name. Nothing crashes; a message shows only
-// printable ASCII; what is accepted is what the outputs can carry: transponders of a whole
+// as a table's file name and a position's name. Nothing crashes; a message is short and
+// holds no control, bidirectional or separator character; what is accepted is what the outputs can carry: transponders of a whole
 // number of kHz up to 100 GHz, each with exactly one polarisation, and a file name's
 // position within 180 degrees.
 #include <cmath>
@@ -12,19 +12,8 @@
 #include <vector>
 
 #include "field/scan_tables.h"
-#include "field/text_file_lines.h"
+#include "field/untrusted_text.h"
 #include "pc/testing/fuzz_check.h"
-
-namespace {
-
-bool printable_ascii(std::string_view text) {
-    for (const unsigned char c : text) {
-        if (c < 0x20 || c >= 0x7f) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zenola::field;
@@ -46,13 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::string fault = text_line_fault(line);
+        const std::string fault = line_fault(line);
         if (!fault.empty()) {
-            // The message shows the bad text escaped, with the ellipsis when it was cut.
-            FUZZ_CHECK(fault.find('"') != std::string::npos);
-            std::string shown = shown_cut_short(line);
-            if (shown.ends_with("\u2026")) shown.resize(shown.size() - std::string_view("\u2026").size());
-            FUZZ_CHECK(printable_ascii(shown) && shown.size() >= 2 && shown.front() == '"' && shown.back() == '"');
+            // The message quotes the bad text short and escaped: safe on any terminal.
+            FUZZ_CHECK(fault.find('"') != std::string::npos && fault.size() < 400);
+            FUZZ_CHECK(text_fault(fault, Tabs::refused).empty());
             refused = true;
             break;
         }
