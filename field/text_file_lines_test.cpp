@@ -80,11 +80,14 @@ TEST(TextFileLines, RefusesALineTooLongOrNotText) {
         const char* fault;
     };
     for (const auto& c : {Case{"ok\n" + std::string(TextFileLines::longest_line + 1, 'y') + "\n",
-                               ":2: the line is longer than 4096 bytes: \"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\"\u2026"},
-                          Case{"ok\nbad\rline\n", ":2: a control character (U+000D) in \"bad\\x0Dline\""},
-                          Case{"a\xC2\x85z\n", ":1: a control character (U+0085) in \"a\\xC2\\x85z\""},
-                          Case{"\xED\xA0\x80\n", ":1: not UTF-8 text: \"\\xED\\xA0\\x80\""},
-                          Case{"\xE2\x81\xA6x\n", ":1: a bidirectional control (U+2066) in \"\\xE2\\x81\\xA6x\""}}) {
+                               ":2: the line is longer than 4096 bytes: \"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...\""},
+                          // A long line's own fault is told before its length (/dev/zero's NUL).
+                          Case{"\x01" + std::string(20000, 'z'),
+                               ":1: a control character (U+0001) at byte 1: \"\\x01zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...\""},
+                          Case{"ok\nbad\rline\n", ":2: a control character (U+000D) at byte 4: \"bad\\x0dline\""},
+                          Case{"a\xC2\x85z\n", ":1: a control character (U+0085) at byte 2: \"a\\x85z\""},
+                          Case{"\xED\xA0\x80\n", ":1: a byte that is not UTF-8 text at byte 1: \"\\xed\\xa0\\x80\""},
+                          Case{"\xE2\x81\xA6x\n", ":1: a bidirectional control character (U+2066) at byte 1: \"\\u2066x\""}}) {
         EXPECT_EQ(read_all(c.bytes).fault, c.fault);
     }
     TextFileLines missing("/nonexistent/table");
