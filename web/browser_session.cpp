@@ -23,6 +23,7 @@
 #include "pc/printing/unprinted_jobs.h"
 #include "web/frame.h"
 #include "web/json_text.h"
+#include "web/told_line.h"
 #include "web/tone_event.h"
 
 extern char** environ;
@@ -95,28 +96,6 @@ std::string kept_json(const Report& report) {
     nlohmann::ordered_json event{{"event", "kept"}, {"number", report.number}, {"file", report.kept}};
     if (!report.why.empty()) event["why"] = report.why;
     return json_text(event);
-}
-
-// The file a told line names as where a report not printed is kept ("WHO: report not
-// printed (REASON); kept in FILE"), or "". A reason could hold the words too: the file is
-// the first tail after them that is a file there.
-constexpr std::string_view kept_words = "; kept in ";
-
-std::string kept_file_named(const std::string& line) {
-    if (line.find(": report not printed (") == std::string::npos) return "";
-    for (std::size_t at = line.find(kept_words); at != std::string::npos; at = line.find(kept_words, at + 1)) {
-        const std::string file = line.substr(at + kept_words.size());
-        struct stat info {};
-        if (!file.empty() && file.front() == '/' && stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return file;
-    }
-    return "";
-}
-
-// "not printed (REASON)" of such a line.
-std::string unprinted_why(const std::string& line, const std::string& file) {
-    const std::size_t start = line.find(": report not printed (") + 9;
-    const std::size_t end = line.size() - file.size() - kept_words.size();
-    return end > start ? line.substr(start, end - start) : std::string();
 }
 
 }  // namespace
@@ -371,7 +350,7 @@ void Session::told(const std::string& line) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';  // nothing to steer the server's terminal
     }
     std::fprintf(stderr, "%s\n", shown.c_str());
-    const std::string file = kept_file_named(line);
+    const std::string file = kept_report_named(line);
     if (file.empty()) return;
     Report report;
     report.number = next_report_++;
