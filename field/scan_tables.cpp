@@ -14,6 +14,7 @@
 
 #include "field/field_command.h"
 #include "field/text_file_lines.h"
+#include "field/untrusted_text.h"
 
 namespace zenola::field {
 namespace {
@@ -30,6 +31,12 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
            });
+}
+
+// A checked line's text as a message shows it without quotes: cut as every excerpt is.
+std::string cut_short(std::string_view text) {
+    const std::string shown = shown_text(text);
+    return shown.substr(1, shown.size() - 2);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -129,12 +136,12 @@ std::string ScanTableParser::line(std::string_view text, std::size_t number) {
     const std::string_view content = trimmed(text);
     if (content.empty() || content.front() == '#') return {};
     if (content.front() == '[') {
-        if (content.back() != ']' || content.size() < 3) return "a section's name must stand in [ ]: " + std::string(content);
+        if (content.back() != ']' || content.size() < 3) return "a section's name must stand in [ ]: " + cut_short(content);
         std::string fault = end_section();
         if (!fault.empty()) return fault;
         in_section_ = true;
         section_line_ = number;
-        section_ = std::string(content);
+        section_ = cut_short(content);
         frequency_ = 0;
         polarisation_ = 0;
         return {};
@@ -152,7 +159,7 @@ std::string ScanTableParser::line(std::string_view text, std::size_t number) {
         // Up to 100 GHz: far above any satellite band, and room to spare in the packed pair.
         if (value.empty() || error != std::errc() || end != value.data() + value.size() || kilohertz == 0 ||
             kilohertz > 100'000'000) {
-            return "FREQUENCY must be a whole number of kHz, not \"" + std::string(value) + "\"";
+            return "FREQUENCY must be a whole number of kHz, not " + shown_text(value);
         }
         frequency_ = kilohertz;
     } else if (key == "POLARIZATION") {
@@ -163,7 +170,7 @@ std::string ScanTableParser::line(std::string_view text, std::size_t number) {
             if (equal_ignoring_case(value, name)) polarisation_ = bit;
         }
         if (polarisation_ == 0) {
-            return "POLARIZATION must be HORIZONTAL, VERTICAL, LEFT or RIGHT, not \"" + std::string(value) + "\"";
+            return "POLARIZATION must be HORIZONTAL, VERTICAL, LEFT or RIGHT, not " + shown_text(value);
         }
     }
     return {};

@@ -419,6 +419,11 @@ BAD_TABLES = [
     ("Broken-13.0E", b"[CHANNEL]\n#" + b"x" * 5000 + b"\n",
      ":2: the line is longer than 4096 bytes: \"#" + "x" * 39 + "...\""),
     ("Broken-13.0E", b"[CHANNEL]\n#" + b"x" * 20000, ":2: the line is longer than 4096 bytes: \"#" + "x" * 39 + "...\""),
+    ("Broken-13.0E", b"[CHANNEL]\n\tFREQUENCY = " + b"9" * 60 + b"\n",
+     ":2: FREQUENCY must be a whole number of kHz, not \"" + "9" * 40 + "...\""),
+    # A long section's name is cut after 40 characters, never inside one (a U+00DC here).
+    ("Broken-13.0E", b"[" + b"x" * 38 + "\u00dc".encode() + b"y" * 20 + b"]\n\tPOLARIZATION = LEFT\n",
+     ":1: the entry [" + "x" * 38 + "\u00dc... has no FREQUENCY"),
     ("Hotbird", b"[CHANNEL]\n", ": not a scan table's name: it must end in its orbital position, as Astra-19.2E or "
                                   "Eutelsat5_5.0W do"),
 ]
