@@ -1,10 +1,13 @@
 // An svg chart of the pointing error each mount leaves along the served arc, against the
 // mount's turn: the true mount above, the modified one below, each on a scale of its own
 // (their errors differ a hundredfold), the largest error ruled across, and each satellite
-// listed marked on both curves and named in a band above. The chart has a viewBox and no
-// size of its own, so it fills whatever window shows it.
+// listed marked on both curves and named in a band above (satellites on one spot share a
+// mark, a few named and the rest counted, so the chart's size is bounded whatever the
+// catalogue's). The chart has a viewBox and no size of its own, so it fills whatever window
+// shows it.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,7 @@ constexpr double panel_height = 230, panel_gap = 80;
 constexpr double label_gap = 16;           // between the upright labels, across the chart
 constexpr double char_width = 0.62;        // of the font size, generous for capitals
 constexpr std::size_t longest_label = 32;  // characters; longer names are cut with an ellipsis
-constexpr double same_spot = 0.05;         // degrees of turn: satellites this close share a mark
+constexpr double same_spot = 0.05;         // degrees of turn: satellites on one such step share a mark
 
 std::string xml(const std::string& text) {
     std::string out;
@@ -81,10 +84,27 @@ std::vector<double> spread(std::vector<double> placed, double gap, double low, d
     return placed;
 }
 
+// The satellites on one spot of the chart (their turns within `same_spot` of each other's
+// rounding): the first one's numbers, a few names and tooltips, and how many more there are,
+// so that a catalogue of any length makes a chart of bounded size.
 struct Mark {
     double turn, error, modified_turn, modified_error;
-    std::string label, tooltip;
+    std::vector<std::string> labels, tooltips;
+    std::size_t more_labels = 0, more_tooltips = 0;
+
+    std::string label() const {
+        std::string text;
+        for (const auto& label : labels) text += (text.empty() ? "" : " / ") + label;
+        return more_labels ? text + " +" + std::to_string(more_labels) : text;
+    }
+    std::string tooltip() const {
+        std::string text;
+        for (const auto& line : tooltips) text += (text.empty() ? "" : "\n") + line;
+        return more_tooltips ? text + "\n(and " + std::to_string(more_tooltips) + " more)" : text;
+    }
 };
+
+constexpr std::size_t labels_per_spot = 3, tooltips_per_spot = 8;
 
 class MountChart : public MountReport {
 public:
@@ -98,22 +118,20 @@ public:
             number(row.elevation, 2) + "; true mount: turn " + number(row.true_mount.turn, 3) + ", error " +
             number(row.true_mount.error, 4) + "; modified mount: turn " + number(row.modified_mount.turn, 3) +
             ", error " + number(row.modified_mount.error, 4) + "; motor formula " + number(row.motor_formula_turn, 3);
-        marks_.push_back({row.true_mount.turn, row.true_mount.error, row.modified_mount.turn, row.modified_mount.error,
-                          label_of(row.satellite.name), tooltip});
+        const long spot = std::lround(row.true_mount.turn / same_spot);
+        auto [at, first] = marks_.try_emplace(spot, Mark{row.true_mount.turn, row.true_mount.error,
+                                                         row.modified_mount.turn, row.modified_mount.error, {}, {}, 0, 0});
+        Mark& mark = at->second;
+        if (mark.labels.size() < labels_per_spot) mark.labels.push_back(label_of(row.satellite.name));
+        else ++mark.more_labels;
+        if (mark.tooltips.size() < tooltips_per_spot) mark.tooltips.push_back(tooltip);
+        else ++mark.more_tooltips;
     }
 
     void end(std::size_t) override {
-        // Marks across the chart in turn order; satellites on one spot share one mark.
-        std::stable_sort(marks_.begin(), marks_.end(), [](const Mark& a, const Mark& b) { return a.turn < b.turn; });
+        // Marks across the chart in turn order.
         std::vector<Mark> spots;
-        for (auto& mark : marks_) {
-            if (!spots.empty() && std::fabs(spots.back().turn - mark.turn) < same_spot) {
-                spots.back().label += " / " + mark.label;
-                spots.back().tooltip += "\n" + mark.tooltip;
-            } else {
-                spots.push_back(std::move(mark));
-            }
-        }
+        for (auto& [spot, mark] : marks_) spots.push_back(std::move(mark));
 
         double widest_turn = 10;
         for (const ArcPoint& point : figures_.along_arc) {
@@ -122,7 +140,7 @@ public:
         half_turn_ = std::ceil(widest_turn / 10) * 10;
         plot_width_ = std::max(900.0, double(spots.size()) * label_gap);
         double longest = 0;
-        for (const auto& spot : spots) longest = std::max(longest, double(field::shown_width(spot.label)));
+        for (const auto& spot : spots) longest = std::max(longest, double(field::shown_width(spot.label())));
         // The top chart's title stands above the band of names, clear of their leaders.
         band_top_ = 118;
         band_bottom_ = band_top_ + (spots.empty() ? 0 : longest * char_width * font_size + 8);
@@ -211,7 +229,7 @@ private:
         for (const Mark& spot : spots) {
             const double turn = modified ? spot.modified_turn : spot.turn;
             const double value = modified ? spot.modified_error : spot.error;
-            out_.write("<g class=\"satellite\"><title>" + xml(spot.tooltip) + "</title><line x1=\"" + number(x_of(turn)) +
+            out_.write("<g class=\"satellite\"><title>" + xml(spot.tooltip()) + "</title><line x1=\"" + number(x_of(turn)) +
                        "\" x2=\"" + number(x_of(turn)) + "\" y1=\"" + number(top) + "\" y2=\"" + number(bottom) +
                        "\" stroke=\"#999999\" stroke-dasharray=\"2 3\"/><circle cx=\"" + number(x_of(turn)) + "\" cy=\"" +
                        number(y_of(value)) + "\" r=\"4\" fill=\"#c0392b\"/></g>\n");
@@ -236,13 +254,13 @@ private:
                        number(x) + "," + number(top_panel_ - 4) + " " + number(x) + "," + number(top_panel_) +
                        "\" fill=\"none\" stroke=\"#999999\"/><text x=\"" + number(label_x + 4) + "\" y=\"" +
                        number(band_bottom_) + "\" transform=\"rotate(-90 " + number(label_x + 4) + " " +
-                       number(band_bottom_) + ")\">" + xml(spots[i].label) + "</text></g>\n");
+                       number(band_bottom_) + ")\">" + xml(spots[i].label()) + "</text></g>\n");
         }
     }
 
     field::OutputBuffer& out_;
     MountFigures figures_;
-    std::vector<Mark> marks_;
+    std::map<long, Mark> marks_;  // by the spot their turn rounds to
     double half_turn_ = 90, plot_width_ = 900;
     double band_top_ = 0, band_bottom_ = 0, top_panel_ = 0, bottom_panel_ = 0;
 };

@@ -1,26 +1,15 @@
 // A header line, then one line per satellite listed, every number as the double it is,
-// turns positive toward the east. The mounts' own settings are in the table and the json.
+// turns positive toward the east, a name as a text cell a spreadsheet shows as text. The
+// mounts' own settings are in the table and the json.
+#include "field/csv_cell.h"
 #include "field/number_text.h"
 #include "mount/mount_report.h"
 
 namespace zenola::mount {
 namespace {
 
+using field::csv_text_cell;
 using field::full_number;
-
-// A field as spreadsheets read it: quoted when it holds a comma, a quote, a line end or a
-// blank at an end.
-std::string csv_field(const std::string& text) {
-    const bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) return text;
-    std::string cell = "\"";
-    for (char c : text) {
-        if (c == '"') cell += '"';
-        cell += c;
-    }
-    return cell + "\"";
-}
 
 class MountCsv : public MountReport {
 public:
@@ -31,7 +20,7 @@ public:
     }
 
     void row(const MountRow& row) override {
-        out_.write(csv_field(row.satellite.name) + "," + full_number(row.satellite.longitude) + "," +
+        out_.write(csv_text_cell(row.satellite.name) + "," + full_number(row.satellite.longitude) + "," +
                    full_number(row.elevation) + "," + full_number(row.true_mount.turn) + "," +
                    full_number(row.modified_mount.turn) + "," + full_number(row.true_mount.error) + "," +
                    full_number(row.modified_mount.error) + "," + full_number(row.motor_formula_turn) + "\n");

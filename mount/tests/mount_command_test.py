@@ -301,6 +301,32 @@ def check_formats(mount, work):
           (root.attrib, len(curves), len(marks), len(rows)))
 
 
+def check_csv_cells(mount):
+    """A name a spreadsheet would run as a formula is written as text, after a '; the numbers
+    beside it, negative ones too, stay numbers."""
+    status, out, err = run(mount, ["45N", "7E", "--band", "ku", "--satellite", "5W==SUM(A1:A9)", "--format", "csv"])
+    lines = out.splitlines()
+    check(status == 0 and len(lines) == 2 and lines[1].startswith("'=SUM(A1:A9),-5,") and
+          lines[1].split(",")[3].startswith("-"),
+          "the csv writes a formula-like name as text and a negative turn as a number", out + err)
+
+
+def check_long_catalogue_chart(mount, work):
+    """A catalogue of 20,000 satellites on ten spots of the arc makes a chart of ten marks,
+    each naming a few and counting the rest: its size does not grow with the catalogue."""
+    path = os.path.join(work, "long.csv")
+    spots = [-20, -10, 0, 5, 10, 13, 19.2, 28.2, 40, 60]
+    with open(path, "w") as f:
+        f.write("name,longitude\n")
+        for i in range(20000):
+            f.write("SAT %d,%r\n" % (i, float(spots[i % 10])))
+    status, svg, err = run(mount, ["45N", "7E", "--satellites", path, "--format", "svg"])
+    labels = re.findall(r'<g class="label">.*?<text[^>]*>([^<]*)</text>', svg)
+    check(status == 0 and len(labels) == 10 and all(label.endswith(" +1997") for label in labels) and
+          len(svg) < 100000, "a long catalogue's chart names a few satellites a spot and counts the rest",
+          (status, len(svg), labels[:2], err))
+
+
 def check_min_elevation(mount, work):
     base = ["45N", "7E", "--format", "json", "--satellites", catalogue_file(work, "heights.csv", [19.2, -50, 60])]
     low = json.loads(run(mount, base)[1])
@@ -376,6 +402,8 @@ def main():
         check_figures(mount, work)
         check_mirror(mount)
         check_formats(mount, work)
+        check_csv_cells(mount)
+        check_long_catalogue_chart(mount, work)
         check_min_elevation(mount, work)
         check_today(mount)
         check_full_output(mount)
