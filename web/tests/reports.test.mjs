@@ -50,6 +50,14 @@ async function sessionsGone(on = server) {
   assert.deepEqual(await sessionProcesses(on), [], 'the sessions have ended');
 }
 
+// Waits until the server's standard error holds a line `pattern` matches (the server
+// tells of a session's reports once it has reaped the session's last program).
+async function told(on, pattern) {
+  const deadline = Date.now() + 10000;
+  while (Date.now() < deadline && !pattern.test(on.stderr())) await sleep(100);
+  assert.match(on.stderr(), pattern);
+}
+
 const keptFiles = (on = server) => {
   const kept = path.join(on.dataHome, 'zenola/unprinted');
   return existsSync(kept) ? readdirSync(kept).map((name) => path.join(kept, name)) : [];
@@ -85,9 +93,11 @@ test('a look-angle report downloads as printed and as text, and prints', async (
   assert.ok(view.text.startsWith('SATELLITE LOOK ANGLES\n'));
   await page.emulateMedia({ media: 'print' });
   assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#print-view pre')).fontFamily), 'monospace');
-  // Downloaded, and the page said so: its session's end keeps nothing.
+  // Downloaded, and the page said so: its session's end keeps nothing (the server keeps
+  // what it keeps as soon as it has reaped the session's last program).
   await context.close();
   await sessionsGone();
+  await sleep(1000);
   assert.deepEqual(keptFiles(), []);
   assert.doesNotMatch(server.stderr(), /report not printed/);
 });
@@ -108,7 +118,7 @@ test('a report whose download was cut off before the page had it is still kept',
   });
   assert.equal(answered, 'HTTP/1.1 200 OK');
   await context.close();
-  await sessionsGone();
+  await told(server, /^zenola: report not printed \(.*before it was downloaded\); kept in /m);
   const files = keptFiles();
   assert.equal(files.length, 1, server.stderr());
   assert.equal(undated(readFileSync(files[0])), undated(readFileSync(path.join(golden, 'expected.printer'))));
@@ -127,7 +137,7 @@ test('a report still printing when its tab goes is kept and named on the server\
     const files = keptFiles(own);
     assert.equal(files.length, 1, own.stderr());
     assert.equal(undated(readFileSync(files[0])), undated(readFileSync(path.join(golden, 'expected.printer'))));
-    assert.match(own.stderr(), new RegExp(`^ORBENTA\\.EXE: report not printed \\(.*ended while it printed\\); kept in ${files[0]}$`, 'm'));
+    await told(own, new RegExp(`^ORBENTA\\.EXE: report not printed \\(.*ended while it printed\\); kept in ${files[0]}$`, 'm'));
   } finally {
     await own.stop();
   }
