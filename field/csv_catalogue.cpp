@@ -24,7 +24,9 @@ std::string_view trimmed(std::string_view text) {
 // stands for one quote. Empty `error` when the line is well formed.
 std::vector<std::string> fields_of(std::string_view line, std::string& error) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::vector<std::string> fields(1);
+    std::vector<std::string> fields;
+    fields.reserve(8);  // one allocation for the few fields a catalogue's row has
+    fields.emplace_back();
     std::size_t at = 0;
     while (at <= line.size()) {
         std::string_view rest = line.substr(at);

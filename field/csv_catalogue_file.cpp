@@ -52,11 +52,13 @@ std::string CatalogueFile::read(int descriptor, int copy, const std::function<vo
     bool header_seen = false;
     std::size_t satellites = 0;
     std::string_view line;
+    // "FILE:LINE: " for a fault, made only when there is one: a long catalogue's rows cost
+    // no text of their own.
+    const auto at = [&] { return escaped_text(path_) + ":" + std::to_string(lines.number()) + ": "; };
     while (lines.next(line)) {
-        const std::string at = escaped_text(path_) + ":" + std::to_string(lines.number()) + ": ";
         if (!header_seen) {
             const CsvHeader header = read_csv_header(line);
-            if (!header.error.empty()) return at + header.error;
+            if (!header.error.empty()) return at() + header.error;
             columns = header.columns;
             offsets = columns.offset.has_value();
             header_seen = true;
@@ -64,7 +66,7 @@ std::string CatalogueFile::read(int descriptor, int copy, const std::function<vo
         }
         if (is_blank_line(line)) continue;
         const CsvRow row = read_csv_row(line, columns);
-        if (!row.error.empty()) return at + row.error;
+        if (!row.error.empty()) return at() + row.error;
         ++satellites;
         take(row.satellite);
     }

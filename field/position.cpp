@@ -60,8 +60,15 @@ AngleCharacter angle_character(std::string_view text, std::size_t at) {
 }
 
 bool is_sign_at(std::string_view text, std::size_t at) {
-    for (auto sign : {"-", "+", "\u2010", "\u2011", "\u2013", "\u2014", "\u2212", "\u2796", "\u2795"}) {
-        if (text.substr(at).starts_with(sign)) return true;
+    if (text[at] == '-' || text[at] == '+') return true;
+    // The other signs are all three bytes from E2: only a text with such a byte here is
+    // compared with them (this runs for every character of every catalogue row).
+    if (static_cast<unsigned char>(text[at]) != 0xe2) return false;
+    static constexpr std::array<std::string_view, 7> signs{"\u2010", "\u2011", "\u2013", "\u2014",
+                                                           "\u2212", "\u2796", "\u2795"};
+    const std::string_view rest = text.substr(at);
+    for (const auto sign : signs) {
+        if (rest.starts_with(sign)) return true;
     }
     return false;
 }
@@ -152,12 +159,15 @@ bool read_plain_angle(std::string_view text, double& value, DMS::flag& hemispher
 
 Reading read_angle(std::string_view text, Letters allowed, double limit, std::string_view forms) {
     Reading reading;
-    if (const std::string fault = angle_text_fault(text); !fault.empty()) {
-        reading.error = quoted(text) + " is not " + std::string(forms) + ": " + fault;
-        return reading;
-    }
     DMS::flag hemisphere = DMS::NONE;
-    if (!read_plain_angle(text, reading.value, hemisphere)) {
+    // A plain form (one number, a sign or a letter, never both) is all the checks below
+    // allow, so only the other forms are checked before DMS reads them.
+    const bool plain = text.size() <= longest_angle && read_plain_angle(text, reading.value, hemisphere);
+    if (!plain) {
+        if (const std::string fault = angle_text_fault(text); !fault.empty()) {
+            reading.error = quoted(text) + " is not " + std::string(forms) + ": " + fault;
+            return reading;
+        }
         try {
             reading.value = DMS::Decode(std::string(text), hemisphere);
         } catch (const std::exception&) {
@@ -172,7 +182,7 @@ Reading read_angle(std::string_view text, Letters allowed, double limit, std::st
         reading.error = quoted(text) + " has an E/W letter; a latitude is north (N) or south (S)";
     } else if (hemisphere == DMS::LATITUDE && allowed == Letters::east_west) {
         reading.error = quoted(text) + " has an N/S letter; it is east (E) or west (W)";
-    } else if (hemisphere != DMS::NONE && has_sign(text)) {
+    } else if (!plain && hemisphere != DMS::NONE && has_sign(text)) {
         reading.error = quoted(text) + " has both a sign and a hemisphere letter; give one of them";
     } else if (std::fabs(reading.value) > limit) {
         reading.error = quoted(text) + " is beyond " + std::to_string(static_cast<int>(limit)) + " degrees";
