@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "field/number_text.h"
+#include "field/sorted_rows.h"
 
 namespace zenola::field {
 
@@ -138,23 +139,23 @@ void ChosenCatalogue::for_each_seen(const LookAngleCalculator& calculator,
         });
         return;
     }
-    std::vector<std::pair<Satellite, LookAngles>> rows;
-    for_each([&](const Satellite& satellite) {
-        const LookAngles angles = calculator.toward(satellite.longitude);
-        if (shown(angles)) rows.emplace_back(satellite, angles);
-    });
-    const auto key = [this](const std::pair<Satellite, LookAngles>& row) {
+    const auto key = [this](const Satellite& satellite, const LookAngles& angles) {
         switch (options_.sort) {
-            case SortOrder::azimuth: return row.second.azimuth;
-            case SortOrder::elevation: return -row.second.elevation;
+            case SortOrder::azimuth: return angles.azimuth;
+            case SortOrder::elevation: return -angles.elevation;
             case SortOrder::longitude:
             case SortOrder::catalogue: break;
         }
-        return row.first.longitude;
+        return satellite.longitude;
     };
-    // Stable: rows that tie keep the catalogue's order.
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
-    for (const auto& [satellite, angles] : rows) take(satellite, angles);
+    // Stable, and in flat memory for a catalogue of any length: rows that tie keep the
+    // catalogue's order.
+    SortedRows rows;
+    for_each([&](const Satellite& satellite) {
+        const LookAngles angles = calculator.toward(satellite.longitude);
+        if (shown(angles)) rows.add(key(satellite, angles), satellite, angles);
+    });
+    rows.for_each(take);
 }
 
 }  // namespace zenola::field

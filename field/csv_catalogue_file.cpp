@@ -6,34 +6,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "field/field_command.h"
 #include "field/number_text.h"
+#include "field/temporary_file.h"
 #include "field/text_file_lines.h"
 #include "field/untrusted_text.h"
 
 namespace zenola::field {
-namespace {
-
-std::string temporary_folder() {
-    const char* folder = std::getenv("TMPDIR");
-    return folder && folder[0] == '/' ? folder : "/tmp";
-}
-
-// An unnamed file for the copy: nothing is left behind however the program ends.
-int unnamed_temporary_file(const std::string& folder) {
-    int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return descriptor;
-    // A file system without O_TMPFILE: a named file, removed at once.
-    std::string name = folder + "/zenola-catalogue-XXXXXX";
-    descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-    if (descriptor >= 0) ::unlink(name.c_str());
-    return descriptor;
-}
-
-}  // namespace
 
 CatalogueFile::~CatalogueFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
@@ -83,7 +64,7 @@ std::string CatalogueFile::check(std::size_t& widest) {
     struct stat status {};
     if (::fstat(descriptor_, &status) != 0) return escaped_text(path_) + ": cannot be read: " + std::strerror(errno);
     if (!S_ISREG(status.st_mode)) {
-        copy_ = unnamed_temporary_file(temporary_folder());
+        copy_ = unnamed_temporary_file();
         if (copy_ < 0) fail(copy_fault(std::strerror(errno)));
     }
     return read(

@@ -630,6 +630,27 @@ def check_csv_cells(angles):
           names)
 
 
+def check_long_sorted_listing(angles, work):
+    """A listing longer than the rows sorted in memory at once is sorted in pieces on disk:
+    the same order as a stable sort of the unsorted rows; no room for the pieces is status 1,
+    nothing printed."""
+    path = os.path.join(work, "long.csv")
+    with open(path, "w") as f:
+        f.write("name,longitude\n")
+        for i in range(40000):
+            f.write("SAT %d,%.3f\n" % (i, -180 + (i * 7919 % 36000) / 100))  # ties at each longitude
+    base = ["40", "10", "--declination", "0", "--satellites", path, "--format", "csv"]
+    status, out, err = run(angles, base)
+    rows = out.splitlines()[1:]
+    wanted = sorted(rows, key=lambda line: float(line.split(",")[3]))
+    status, out, err = run(angles, base + ["--sort", "azimuth"])
+    check(status == 0 and out.splitlines()[1:] == wanted and len(wanted) == 40000,
+          "40,000 rows sorted by azimuth through pieces on disk, ties in catalogue order", err)
+    status, out, err = run_with(angles, base + ["--sort", "elevation"], None, {"TMPDIR": os.path.join(work, "none")})
+    check(status == 1 and out == "" and err == PREFIX + "the listing cannot be sorted in " + os.path.join(work, "none") +
+          ": No such file or directory\n", "no room to sort: status 1 and why, nothing printed", (status, err))
+
+
 def check_negative_positions(angles):
     """A minus before a digit or a point is a position, not an option: -.5 is -0.5."""
     base = ["--declination", "0", "--format", "csv", "--band", "ku"]
@@ -694,6 +715,7 @@ def main():
         check_hostile_catalogues(angles, work)
         check_csv_cells(angles)
         check_negative_positions(angles)
+        check_long_sorted_listing(angles, work)
         check_dispatch(options.root, options.build)
     finally:
         shutil.rmtree(work, ignore_errors=True)
