@@ -651,6 +651,22 @@ def check_long_sorted_listing(angles, work):
           ": No such file or directory\n", "no room to sort: status 1 and why, nothing printed", (status, err))
 
 
+def check_crowded_chart(angles, work):
+    """A sky chart of more satellites than it labels: the first 240 above the horizon get a
+    label, the rest are counted in marks per degree of azimuth, and the chart says how many."""
+    path = os.path.join(work, "crowded.csv")
+    with open(path, "w") as f:
+        f.write("name,longitude\n")
+        for i in range(1000):
+            f.write("SAT %d,%.3f\n" % (i, -60 + i * 0.1))  # 100 degrees of the arc, all above the horizon from 40N 10W
+    status, out, err = run(angles, ["40", "-10", "--declination", "0", "--satellites", path, "--format", "svg"])
+    labels = re.findall(r'<tspan class="name">([^<]*)</tspan>', out)
+    counted = sum(int(n) for n in re.findall(r"<title>(\d+) satellites? not labelled near", out))
+    check(status == 0 and len(labels) == 240 and labels[0] == "SAT 0" and counted == 760 and
+          "760 more are marked by degree of azimuth" in out,
+          "a crowded chart labels 240 and counts the other 760", (status, len(labels), counted, err))
+
+
 def check_negative_positions(angles):
     """A minus before a digit or a point is a position, not an option: -.5 is -0.5."""
     base = ["--declination", "0", "--format", "csv", "--band", "ku"]
@@ -716,6 +732,7 @@ def main():
         check_csv_cells(angles)
         check_negative_positions(angles)
         check_long_sorted_listing(angles, work)
+        check_crowded_chart(angles, work)
         check_dispatch(options.root, options.build)
     finally:
         shutil.rmtree(work, ignore_errors=True)
