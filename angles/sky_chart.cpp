@@ -16,6 +16,7 @@
 
 #include "angles/angles_report.h"
 #include "field/number_text.h"
+#include "field/svg_text.h"
 
 namespace zenola::angles {
 
@@ -32,32 +33,8 @@ constexpr std::size_t names_per_spot = 3;    // names on one label where dots co
 constexpr double lowest_elevation = -5;   // the ground shown below the horizon
 constexpr double left_margin = 70, right_margin = 20, bottom_margin = 50, sky_height = 360;
 
-std::string xml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 // Coordinates and angles to a tenth unless said otherwise.
 std::string number(double value, int decimals = 1) { return fixed_text(value, decimals); }
-
-// Cut to `longest_label` characters (UTF-8 characters, not bytes).
-std::string label_of(const std::string& name) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if ((static_cast<unsigned char>(name[i]) & 0xc0) == 0x80) continue;
-        if (++characters > longest_label) return name.substr(0, i) + "\u2026";
-    }
-    return name;
-}
 
 struct Dot {
     double relative_azimuth;  // from the middle of the chart, -180..180
@@ -130,7 +107,7 @@ public:
             ++unlabelled_count_;
             return;
         }
-        dots_.push_back({relative(row.angles.azimuth), row.angles.elevation, label_of(row.satellite.name),
+        dots_.push_back({relative(row.angles.azimuth), row.angles.elevation, svg_label(row.satellite.name, longest_label),
                          "el " + number(row.angles.elevation, 1) + "\u00b0 az " + number(row.angles.azimuth, 1) + "\u00b0",
                          row.satellite.name + " (" + hemisphere_text(row.satellite.longitude, 'E', 'W', 1) +
                              "): elevation " + number(row.angles.elevation, 2) + ", azimuth " +
@@ -226,10 +203,10 @@ private:
                                   hemisphere_text(header_.site.longitude, 'E', 'W', 4);
         out_.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(width, 0) + " " + number(height, 0) +
                    "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"" + number(font_size, 0) + "\">\n");
-        out_.write("<title>Geostationary satellites seen from " + xml(place) + "</title>\n");
+        out_.write("<title>Geostationary satellites seen from " + svg_escaped(place) + "</title>\n");
         out_.write("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
         out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"26\" font-size=\"17\" font-weight=\"bold\">Satellites seen from " +
-                   xml(place) + ", height " + number(header_.site.height, 0) + " m, " + header_.date + "</text>\n");
+                   svg_escaped(place) + ", height " + number(header_.site.height, 0) + " m, " + header_.date + "</text>\n");
         out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"46\" fill=\"#333333\">" +
                    (header_.earth == EarthModel::wgs84 ? "WGS84 earth" : "Spherical earth") +
                    "; magnetic declination " + hemisphere_text(header_.declination, 'E', 'W', 2) +
@@ -242,9 +219,9 @@ private:
         const std::string convention = skew_convention;
         const auto semicolon = convention.find("; ");
         out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"78\" font-size=\"11\" fill=\"#333333\">" +
-                   xml(convention.substr(0, semicolon + 1)) + "</text>\n");
+                   svg_escaped(convention.substr(0, semicolon + 1)) + "</text>\n");
         out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"92\" font-size=\"11\" fill=\"#333333\">" +
-                   xml(convention.substr(semicolon + 2)) + ".</text>\n");
+                   svg_escaped(convention.substr(semicolon + 2)) + ".</text>\n");
 
         const double left = x_of(-half_width_), right = x_of(half_width_);
         // The ground, the sky's grid and the horizon.
@@ -336,7 +313,7 @@ private:
         part_crowded_leaders(spots, wanted, placed);
         for (std::size_t i = 0; i < spots.size(); ++i) {
             const double x = x_of(spots[i].relative_azimuth), y = y_of(spots[i].elevation), label_x = placed[i];
-            out_.write("<g class=\"satellite\"><title>" + xml(spots[i].tooltip) + "</title>");
+            out_.write("<g class=\"satellite\"><title>" + svg_escaped(spots[i].tooltip) + "</title>");
             // Up to the sky's top, then across to the label; a dot with another straight above
             // or below it (a site near the equator sees the arc nearly upright) is tied to its
             // label by a straight line instead, so that the two leaders part.
@@ -348,8 +325,8 @@ private:
             out_.write("<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"5\" fill=\"#c0392b\"/>");
             out_.write("<text class=\"label\" x=\"" + number(label_x) + "\" y=\"" + number(band_bottom_ - 3) +
                        "\" transform=\"rotate(-45 " + number(label_x) + " " + number(band_bottom_ - 3) +
-                       ")\"><tspan class=\"name\">" + xml(spots[i].label) + "</tspan><tspan class=\"angles\" fill=\"#333333\"> " +
-                       xml(spots[i].angles) + "</tspan></text></g>\n");
+                       ")\"><tspan class=\"name\">" + svg_escaped(spots[i].label) + "</tspan><tspan class=\"angles\" fill=\"#333333\"> " +
+                       svg_escaped(spots[i].angles) + "</tspan></text></g>\n");
         }
     }
 

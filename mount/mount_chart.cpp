@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "field/number_text.h"
+#include "field/svg_text.h"
 #include "mount/mount_report.h"
 
 namespace zenola::mount {
@@ -19,6 +20,8 @@ namespace {
 
 using field::fixed_text;
 using field::hemisphere_text;
+using field::svg_escaped;
+using field::svg_label;
 
 constexpr double font_size = 13;
 constexpr double left_margin = 90, right_margin = 30;
@@ -28,31 +31,7 @@ constexpr double char_width = 0.62;        // of the font size, generous for cap
 constexpr std::size_t longest_label = 32;  // characters; longer names are cut with an ellipsis
 constexpr double same_spot = 0.05;         // degrees of turn: satellites on one such step share a mark
 
-std::string xml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string number(double value, int decimals = 1) { return fixed_text(value, decimals); }
-
-// Cut to `longest_label` characters (UTF-8 characters, not bytes).
-std::string label_of(const std::string& name) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if ((static_cast<unsigned char>(name[i]) & 0xc0) == 0x80) continue;
-        if (++characters > longest_label) return name.substr(0, i) + "\u2026";
-    }
-    return name;
-}
 
 // A scale from 0 to a round value at or above `largest`, and its step: 1, 2 or 5 times a
 // power of ten, four to ten steps.
@@ -122,7 +101,7 @@ public:
         auto [at, first] = marks_.try_emplace(spot, Mark{row.true_mount.turn, row.true_mount.error,
                                                          row.modified_mount.turn, row.modified_mount.error, {}, {}, 0, 0});
         Mark& mark = at->second;
-        if (mark.labels.size() < labels_per_spot) mark.labels.push_back(label_of(row.satellite.name));
+        if (mark.labels.size() < labels_per_spot) mark.labels.push_back(svg_label(row.satellite.name, longest_label));
         else ++mark.more_labels;
         if (mark.tooltips.size() < tooltips_per_spot) mark.tooltips.push_back(tooltip);
         else ++mark.more_tooltips;
@@ -165,10 +144,10 @@ private:
                                   hemisphere_text(figures_.site.longitude, 'E', 'W', 4);
         out_.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(width, 0) + " " + number(height, 0) +
                    "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"" + number(font_size, 0) + "\">\n");
-        out_.write("<title>Polar mount pointing error at " + xml(place) + "</title>\n");
+        out_.write("<title>Polar mount pointing error at " + svg_escaped(place) + "</title>\n");
         out_.write("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
         out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"28\" font-size=\"17\" font-weight=\"bold\">Pointing error of a polar mount at " +
-                   xml(place) + ", height " + number(figures_.site.height, 0) + " m</text>\n");
+                   svg_escaped(place) + ", height " + number(figures_.site.height, 0) + " m</text>\n");
         out_.write("<text x=\"" + number(left_margin, 0) + "\" y=\"50\" fill=\"#333333\">WGS84 earth; the axis rises toward the " +
                    std::string(pole_name(figures_.pole)) + " pole; the arc served is every longitude at least " +
                    number(figures_.min_elevation, 1) + "\u00b0 above the horizon.</text>\n");
@@ -229,7 +208,7 @@ private:
         for (const Mark& spot : spots) {
             const double turn = modified ? spot.modified_turn : spot.turn;
             const double value = modified ? spot.modified_error : spot.error;
-            out_.write("<g class=\"satellite\"><title>" + xml(spot.tooltip()) + "</title><line x1=\"" + number(x_of(turn)) +
+            out_.write("<g class=\"satellite\"><title>" + svg_escaped(spot.tooltip()) + "</title><line x1=\"" + number(x_of(turn)) +
                        "\" x2=\"" + number(x_of(turn)) + "\" y1=\"" + number(top) + "\" y2=\"" + number(bottom) +
                        "\" stroke=\"#999999\" stroke-dasharray=\"2 3\"/><circle cx=\"" + number(x_of(turn)) + "\" cy=\"" +
                        number(y_of(value)) + "\" r=\"4\" fill=\"#c0392b\"/></g>\n");
@@ -254,7 +233,7 @@ private:
                        number(x) + "," + number(top_panel_ - 4) + " " + number(x) + "," + number(top_panel_) +
                        "\" fill=\"none\" stroke=\"#999999\"/><text x=\"" + number(label_x + 4) + "\" y=\"" +
                        number(band_bottom_) + "\" transform=\"rotate(-90 " + number(label_x + 4) + " " +
-                       number(band_bottom_) + ")\">" + xml(spots[i].label()) + "</text></g>\n");
+                       number(band_bottom_) + ")\">" + svg_escaped(spots[i].label()) + "</text></g>\n");
         }
     }
 
