@@ -19,7 +19,7 @@ public:
     void begin(const ReportHeader& header) override {
         offsets_ = header.offsets;
         Json head;
-        head["site"] = {{"latitude", header.site.latitude}, {"longitude", header.site.longitude}, {"height", header.site.height}};
+        head["site"] = field::site_json(header.site);
         head["date"] = header.date;
         head["earth"] = header.earth == field::EarthModel::wgs84 ? "wgs84" : "sphere";
         head["declination"] = {{"degrees", header.declination}, {"source", header.declination_given ? "given" : "WMM2025"}};

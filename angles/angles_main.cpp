@@ -39,9 +39,7 @@ std::string year_text(double year) {
 int run(const std::vector<std::string>& arguments) {
     const Options options = read_command_line(arguments);
     if (options.help) {
-        OutputBuffer out(stdout);
-        out.write(help_text());
-        out.flush();
+        print_text(help_text());
         return 0;
     }
 

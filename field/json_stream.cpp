@@ -8,6 +8,10 @@ std::string json_text(const Json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
 }
 
+Json site_json(const Site& site) {
+    return {{"latitude", site.latitude}, {"longitude", site.longitude}, {"height", site.height}};
+}
+
 void JsonStream::begin(const Json& head, std::string_view array) {
     std::string text = "{";
     bool first = true;

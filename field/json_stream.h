@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "field/output_buffer.h"
+#include "field/wgs84_look_angles.h"
 
 namespace zenola::field {
 
@@ -29,6 +30,9 @@ private:
     OutputBuffer& out_;
     bool first_ = true;
 };
+
+// The site as every report's head gives it: {"latitude", "longitude", "height"}.
+Json site_json(const Site& site);
 
 // The value as one line of JSON text (UTF-8 as it is, control characters escaped).
 std::string json_text(const Json& value);

@@ -12,4 +12,10 @@ void OutputBuffer::flush() {
     if (std::fflush(stream_) != 0) throw OutputError(errno, std::generic_category());
 }
 
+void print_text(std::string_view text) {
+    OutputBuffer out(stdout);
+    out.write(text);
+    out.flush();
+}
+
 }  // namespace zenola::field

@@ -33,4 +33,8 @@ private:
     std::string text_;
 };
 
+// Writes `text` to standard output and flushes it: a command's whole output in one piece,
+// such as its --help. Throws OutputError when the stream does not take it all.
+void print_text(std::string_view text);
+
 }  // namespace zenola::field

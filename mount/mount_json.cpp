@@ -15,8 +15,7 @@ public:
 
     void begin(const MountFigures& figures) override {
         Json head;
-        head["site"] = {{"latitude", figures.site.latitude}, {"longitude", figures.site.longitude},
-                        {"height", figures.site.height}};
+        head["site"] = field::site_json(figures.site);
         head["min_elevation"] = figures.min_elevation;
         head["pole"] = pole_name(figures.pole);
         head["true_mount"] = {{"axis_elevation", figures.true_mount.axis_elevation},

@@ -45,9 +45,7 @@ void check_latitude(double latitude) {
 int run(const std::vector<std::string>& arguments) {
     const Options options = read_command_line(arguments);
     if (options.help) {
-        OutputBuffer out(stdout);
-        out.write(help_text());
-        out.flush();
+        print_text(help_text());
         return 0;
     }
     check_latitude(options.site.latitude);

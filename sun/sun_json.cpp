@@ -20,7 +20,7 @@ public:
     void begin(const SunReportHeader& header) override {
         align_ = header.align.has_value();
         Json head = Json::object();
-        head["site"] = {{"latitude", header.site.latitude}, {"longitude", header.site.longitude}, {"height", header.site.height}};
+        head["site"] = site_json(header.site);
         head["dish"] = header.dish;
         head["frequency"] = header.frequency;
         head["beamwidth"] = header.beamwidth;

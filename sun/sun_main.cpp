@@ -43,9 +43,7 @@ year_month_day next_day(year_month_day day) { return year_month_day(sys_days(day
 int run(const std::vector<std::string>& arguments) {
     const Options options = read_command_line(arguments);
     if (options.help) {
-        OutputBuffer out(stdout);
-        out.write(help_text());
-        out.flush();
+        print_text(help_text());
         return 0;
     }
 
