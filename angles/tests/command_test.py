@@ -18,6 +18,7 @@ TABLES = os.path.join(HERE, "scan-tables")
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import checks  # noqa: E402
 from checks import check  # noqa: E402
+from field_command_checks import check_full_output, check_refusals, dispatch_environment, manual_page, run, zenola  # noqa: E402,E501
 
 PREFIX = "zenola angles: "
 LATITUDE_FORMS = "(-33.8688, 33.8688S, S33.8688, 33d52'07.7\"S or 33:52:07.7S)"
@@ -156,22 +157,11 @@ TOOL_CASES = ["angles-c-band-printer", "angles-ku-band-printer", "angles-both-ba
               "angles-one-unit-above-the-cut", "angles-small-angles", "angles-long-declination"]
 
 
-def run(command, arguments, stdin=None):
-    done = subprocess.run(command + arguments, input=stdin, capture_output=True, timeout=60)
-    return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
-
-
-def check_refusals(angles, work):
+def check_catalogue_refusals(angles, work):
     for name, text in CATALOGUE_FILES.items():
         with open(os.path.join(work, name), "w") as f:
             f.write(text)
-    for arguments, message in REFUSALS:
-        arguments = [a.replace("FILE", work) for a in arguments]
-        message = message.replace("FILE", work)
-        status, out, err = run(angles, arguments)
-        check(status == 2 and out == "" and err == message + "\n",
-              "refused with status 2, nothing on standard output: %s" % " ".join(arguments),
-              "status %d, stdout %r, stderr %r; wanted %r" % (status, out[:200], err, message))
+    check_refusals(angles, REFUSALS, work)
 
 
 def check_model(angles):
@@ -311,16 +301,6 @@ def check_golden(angles, update):
     except ValueError as error:
         ok, document = False, error
     check(ok, "the json has the documented fields, in order", document)
-
-
-def check_full_output(angles):
-    """An output that cannot be written is an error, never a quiet end."""
-    for arguments in (["40", "10", "--declination", "0"], ["--help"]):
-        with open("/dev/full", "wb") as full:
-            done = subprocess.run(angles + arguments, stdout=full, stderr=subprocess.PIPE, timeout=60)
-        check(done.returncode == 1 and done.stderr.decode() ==
-              "zenola angles: the output cannot be written: No space left on device\n",
-              "%s on a full output: status 1 and the reason" % " ".join(arguments), (done.returncode, done.stderr))
 
 
 def check_model_place(angles, work):
@@ -579,17 +559,11 @@ def check_hostile_catalogues(angles, work):
     check(command.returncode == 0 and out.decode() == direct[1] and json.loads(out)["satellites"][2]["name"] == "GALAXY 19",
           "a catalogue from a FIFO gives what the file gives", err)
     # Where the copy cannot be made, the run fails as the machine's fault (1), saying where.
-    status, out, err = run_with(angles, ["40", "10", "--satellites", "/dev/stdin"], b"name,longitude\nA,1E\n",
-                                {"TMPDIR": os.path.join(work, "no-such-folder")})
+    status, out, err = run(angles, ["40", "10", "--satellites", "/dev/stdin"], b"name,longitude\nA,1E\n",
+                           env=dict(os.environ, TMPDIR=os.path.join(work, "no-such-folder")))
     check(status == 1 and out == "" and err == PREFIX + "/dev/stdin: cannot be kept for its second reading in " +
           os.path.join(work, "no-such-folder") + ": No such file or directory\n",
           "a piped catalogue without room for its copy: status 1 and why", (status, out, err))
-
-
-def run_with(command, arguments, stdin, environment):
-    done = subprocess.run(command + arguments, input=stdin, capture_output=True, timeout=60,
-                          env=dict(os.environ, **environment))
-    return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
 
 
 # Names as a csv cell must carry them, and as Python's csv module reads them back: a
@@ -646,7 +620,7 @@ def check_long_sorted_listing(angles, work):
     status, out, err = run(angles, base + ["--sort", "azimuth"])
     check(status == 0 and out.splitlines()[1:] == wanted and len(wanted) == 40000,
           "40,000 rows sorted by azimuth through pieces on disk, ties in catalogue order", err)
-    status, out, err = run_with(angles, base + ["--sort", "elevation"], None, {"TMPDIR": os.path.join(work, "none")})
+    status, out, err = run(angles, base + ["--sort", "elevation"], env=dict(os.environ, TMPDIR=os.path.join(work, "none")))
     check(status == 1 and out == "" and err == PREFIX + "the listing cannot be sorted in " + os.path.join(work, "none") +
           ": No such file or directory\n", "no room to sort: status 1 and why, nothing printed", (status, err))
 
@@ -677,26 +651,22 @@ def check_negative_positions(angles):
 
 
 def check_dispatch(root, build):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_")}
-    env["ZENOLA_BUILD"] = build
+    env = dispatch_environment(build)
     arguments = ["40", "-90", "--date", "2026-06-01", "--format", "csv"]
     direct = run([os.path.join(build, "programs", "zenola-angles")], arguments)
-    done = subprocess.run([os.path.join(root, "zenola"), "angles"] + arguments, env=env, capture_output=True,
-                          timeout=600)
+    done = zenola(root, env, ["angles"] + arguments)
     check(done.returncode == 0 and done.stdout.decode() == direct[1],
           "./zenola angles runs the command with its arguments", done.stderr.decode()[-500:])
-    done = subprocess.run([os.path.join(root, "zenola"), "angles", "95", "0"], env=env, capture_output=True, timeout=600)
+    done = zenola(root, env, ["angles", "95", "0"])
     check(done.returncode == 2 and done.stdout == b"" and
           done.stderr.decode().endswith(PREFIX + "latitude: \"95\" is beyond 90 degrees\n"),
           "./zenola angles hands on the command's refusal and status", done.stderr.decode()[-300:])
-    done = subprocess.run([os.path.join(root, "zenola"), "angles", "--help"], env=env, capture_output=True, text=True,
-                          timeout=600)
+    done = zenola(root, env, ["angles", "--help"], text=True)
     status, out, err = done.returncode, done.stdout, done.stderr
     check(status == 0 and out.startswith("usage: zenola angles LAT LON") and "clockwise for a person behind the dish" in out
           and max(len(line) for line in out.splitlines()) <= 80,
           "zenola angles --help: the usage, the skew's convention, within 80 columns", err)
-    page = subprocess.run(["man", "-l", os.path.join(root, "launcher", "zenola.1")], capture_output=True, text=True,
-                          env=dict(env, MANWIDTH="80")).stdout if shutil.which("man") else ""
+    page = manual_page(root, env)
     options = sorted(set(re.findall(r"--[a-z]+", out)))
     missing = [option for option in options if option not in page]
     check(page != "" and len(options) >= 9 and not missing, "the manual page tells of every option of zenola angles --help",
@@ -716,12 +686,12 @@ def main():
         return 0
     work = tempfile.mkdtemp(prefix="zenola-angles-")
     try:
-        check_refusals(angles, work)
+        check_catalogue_refusals(angles, work)
         check_model(angles)
         check_sphere(angles, options.root)
         check_golden(angles, False)
         check_default_day(angles)
-        check_full_output(angles)
+        check_full_output(angles, (["40", "10", "--declination", "0"], ["--help"]), PREFIX)
         check_model_place(angles, work)
         check_catalogue_streams(angles, work)
         check_choosing_rows(angles)

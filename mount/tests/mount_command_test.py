@@ -9,13 +9,14 @@ what the json says; a full output;
 
 Usage: mount_command_test.py --programs PROGRAMS --root SOURCE_TREE --build BUILD
 """
-import argparse, json, math, os, re, shutil, subprocess, sys, tempfile
+import argparse, json, math, os, re, shutil, sys, tempfile
 import xml.etree.ElementTree as ElementTree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import checks  # noqa: E402
 from checks import check  # noqa: E402
+from field_command_checks import check_full_output, check_refusals, dispatch_environment, manual_page, run, zenola  # noqa: E402,E501
 
 PREFIX = "zenola mount: "
 
@@ -141,11 +142,6 @@ SITES = [  # place, latitude, longitude, height, satellites (degrees east), brut
 ]
 
 
-def run(command, arguments, stdin=None):
-    done = subprocess.run(command + arguments, input=stdin, capture_output=True, timeout=60)
-    return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
-
-
 def catalogue_file(work, name, satellites):
     path = os.path.join(work, name)
     with open(path, "w") as f:
@@ -155,16 +151,10 @@ def catalogue_file(work, name, satellites):
     return path
 
 
-def check_refusals(mount, work):
+def check_catalogue_refusals(mount, work):
     with open(os.path.join(work, "bad.csv"), "w") as f:
         f.write("name,longitude\nHOT BIRD,13E\nASTRA,19.2N\n")
-    for arguments, message in REFUSALS:
-        arguments = [a.replace("FILE", work) for a in arguments]
-        message = message.replace("FILE", work)
-        status, out, err = run(mount, arguments)
-        check(status == 2 and out == "" and err == message + "\n",
-              "refused with status 2, nothing on standard output: %s" % " ".join(arguments),
-              "status %d, stdout %r, stderr %r; wanted %r" % (status, out[:200], err, message))
+    check_refusals(mount, REFUSALS, work)
 
 
 def check_figures(mount, work):
@@ -351,35 +341,22 @@ def check_today(mount):
           (status, len(rows), err[:300]))
 
 
-def check_full_output(mount):
-    for arguments in (["45N", "7E"], ["--help"]):
-        with open("/dev/full", "wb") as full:
-            done = subprocess.run(mount + arguments, stdout=full, stderr=subprocess.PIPE, timeout=60)
-        check(done.returncode == 1 and done.stderr.decode() ==
-              PREFIX + "the output cannot be written: No space left on device\n",
-              "%s on a full output: status 1 and the reason" % " ".join(arguments), (done.returncode, done.stderr))
-
-
 def check_dispatch(root, build):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_")}
-    env["ZENOLA_BUILD"] = build
+    env = dispatch_environment(build)
     for arguments in (["45N", "7E", "--format", "csv"], ["33.87S", "151.2E", "--format", "csv"]):
         direct = run([os.path.join(build, "programs", "zenola-mount")], arguments)
-        done = subprocess.run([os.path.join(root, "zenola"), "mount"] + arguments, env=env, capture_output=True,
-                              timeout=600)
+        done = zenola(root, env, ["mount"] + arguments)
         check(done.returncode == 0 and direct[0] == 0 and done.stdout.decode() == direct[1],
               "./zenola mount %s runs the command" % " ".join(arguments[:2]), done.stderr.decode()[-500:])
-    done = subprocess.run([os.path.join(root, "zenola"), "mount", "0", "0"], env=env, capture_output=True, timeout=600)
+    done = zenola(root, env, ["mount", "0", "0"])
     check(done.returncode == 2 and done.stdout == b"" and done.stderr.decode().startswith(PREFIX + "0.0000 is within"),
           "./zenola mount hands on the command's refusal and status", done.stderr.decode()[-300:])
-    done = subprocess.run([os.path.join(root, "zenola"), "mount", "--help"], env=env, capture_output=True, text=True,
-                          timeout=600)
+    done = zenola(root, env, ["mount", "--help"], text=True)
     out = done.stdout
     check(done.returncode == 0 and out.startswith("usage: zenola mount LAT LON") and "USALS" in out and
           max(len(line) for line in out.splitlines()) <= 80,
           "zenola mount --help: the usage and the motor formula, within 80 columns", done.stderr)
-    page = subprocess.run(["man", "-l", os.path.join(root, "launcher", "zenola.1")], capture_output=True, text=True,
-                          env=dict(env, MANWIDTH="80")).stdout if shutil.which("man") else ""
+    page = manual_page(root, env)
     # The command's own section: from its first sentence to the next heading.
     found = re.search(r"zenola\s+mount\s+LAT\s+LON\s+works out(.*?)\n[A-Z]", page, re.S)
     section = found.group(1) if found else ""
@@ -398,7 +375,7 @@ def main():
     mount = [os.path.join(options.programs, "zenola-mount")]
     work = tempfile.mkdtemp(prefix="zenola-mount-")
     try:
-        check_refusals(mount, work)
+        check_catalogue_refusals(mount, work)
         check_figures(mount, work)
         check_mirror(mount)
         check_formats(mount, work)
@@ -406,7 +383,7 @@ def main():
         check_long_catalogue_chart(mount, work)
         check_min_elevation(mount, work)
         check_today(mount)
-        check_full_output(mount)
+        check_full_output(mount, (["45N", "7E"], ["--help"]), PREFIX)
         check_dispatch(options.root, options.build)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import checks  # noqa: E402
 from checks import check  # noqa: E402
+from field_command_checks import check_full_output, check_refusals, dispatch_environment, manual_page, run, zenola  # noqa: E402,E501
 
 PREFIX = "zenola sun: "
 LONDON = ["51.5N", "0.13W"]
@@ -59,14 +60,8 @@ REFUSALS = [
 ]
 
 
-def run(command, arguments, env=None, stdin=None):
-    done = subprocess.run(command + arguments, input=stdin, capture_output=True, timeout=60,
-                          env=dict(os.environ if env is None else env))
-    return done.returncode, done.stdout.decode(errors="replace"), done.stderr.decode(errors="replace")
-
-
 def json_run(sun, arguments, env=None):
-    status, out, err = run(sun, arguments + ["--format", "json"], env)
+    status, out, err = run(sun, arguments + ["--format", "json"], env=env)
     try:
         return json.loads(out) if status == 0 else None, err
     except ValueError as error:
@@ -77,19 +72,15 @@ def instant(text):
     return datetime.datetime.fromisoformat(text.replace("Z", "+00:00")).timestamp()
 
 
-def check_refusals(sun):
-    for arguments, message in REFUSALS:
-        status, out, err = run(sun, arguments)
-        check(status == 2 and out == "" and err == message + "\n",
-              "refused with status 2, nothing on standard output: %s" % " ".join(arguments),
-              "status %d, stdout %r, stderr %r; wanted %r" % (status, out[:200], err, message))
+def check_zone_refusals(sun):
+    check_refusals(sun, REFUSALS)
     # The system's zone, when TZ names none, is refused too: no run quietly in UTC.
     env = dict(os.environ, TZ="Mars/Olympus_Mons")
-    status, out, err = run(sun, LONDON + ASTRA, env)
+    status, out, err = run(sun, LONDON + ASTRA, env=env)
     check(status == 2 and out == "" and err == PREFIX + "the environment's TZ: \"Mars/Olympus_Mons\" is not a zone of "
           "the system's tzdata (/usr/share/zoneinfo); give the zone with --tz\n",
           "a TZ that names no zone is refused unless --tz is given", (status, out[:200], err))
-    status, out, err = run(sun, LONDON + ASTRA + ["--tz", "UTC", "--from", "2027-03-01", "--to", "2027-03-01"], env)
+    status, out, err = run(sun, LONDON + ASTRA + ["--tz", "UTC", "--from", "2027-03-01", "--to", "2027-03-01"], env=env)
     check(status == 0, "--tz stands in for a TZ that names no zone", err)
 
 
@@ -260,11 +251,11 @@ print(json.dumps({"version": str(calendar["VERSION"]), "prodid": str(calendar["P
           "each event spans its outage (UTC), its DESCRIPTION gives the peak and least angle", events[:1])
     uids = [e["uid"] for e in events]
     env2 = dict(os.environ, SOURCE_DATE_EPOCH="1800000000")
-    status, again, err = run(sun, arguments, env2)
+    status, again, err = run(sun, arguments, env=env2)
     check(len(set(uids)) == len(uids) and all(uid.endswith("@51.5000N-0.1300W.zenola-sun") for uid in uids) and
           re.findall(r"UID:[^\r]*", unfolded(again)) == re.findall(r"UID:[^\r]*", unfolded(out)),
           "UIDs are unique and stable from run to run (site, satellite, day)", uids[:3])
-    status, other, err = run(sun, ["51.6N", "0.13W"] + arguments[2:], env)
+    status, other, err = run(sun, ["51.6N", "0.13W"] + arguments[2:], env=env)
     check(not set(re.findall(r"UID:[^\r]*", unfolded(other))) & set(re.findall(r"UID:[^\r]*", unfolded(out))),
           "another site's events have other UIDs")
 
@@ -349,38 +340,25 @@ def check_golden(sun, update):
             " ".join(arguments), name), err or [(a, b) for a, b in zip(out.splitlines(), golden.splitlines()) if a != b][:3])
 
 
-def check_full_output(sun):
-    for arguments in (LONDON + ASTRA + ["--year", "2027"], ["--help"]):
-        with open("/dev/full", "wb") as full:
-            done = subprocess.run(sun + arguments, stdout=full, stderr=subprocess.PIPE, timeout=60)
-        check(done.returncode == 1 and done.stderr.decode() ==
-              "zenola sun: the output cannot be written: No space left on device\n",
-              "%s on a full output: status 1 and the reason" % " ".join(arguments), (done.returncode, done.stderr))
-
-
 def check_help_and_dispatch(root, build):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("ZENOLA_")}
-    env["ZENOLA_BUILD"] = build
+    env = dispatch_environment(build)
     arguments = LONDON + ASTRA + ["--from", "2027-03-01", "--to", "2027-03-03", "--format", "csv"]
     direct = run([os.path.join(build, "programs", "zenola-sun")], arguments)
-    done = subprocess.run([os.path.join(root, "zenola"), "sun"] + arguments, env=env, capture_output=True, timeout=600)
+    done = zenola(root, env, ["sun"] + arguments)
     check(done.returncode == 0 and direct[0] == 0 and done.stdout.decode() == direct[1],
           "./zenola sun runs the command with its arguments", done.stderr.decode()[-500:])
-    done = subprocess.run([os.path.join(root, "zenola"), "sun"] + LONDON + ["--dish", "0"], env=env, capture_output=True,
-                          timeout=600)
+    done = zenola(root, env, ["sun"] + LONDON + ["--dish", "0"])
     check(done.returncode == 2 and done.stdout == b"" and done.stderr.decode().endswith(
           PREFIX + "--dish: 0 m is not a dish's diameter: more than 0 and at most 100 m\n"),
           "./zenola sun hands on the command's refusal and status", done.stderr.decode()[-300:])
-    done = subprocess.run([os.path.join(root, "zenola"), "sun", "--help"], env=env, capture_output=True, text=True,
-                          timeout=600)
+    done = zenola(root, env, ["sun", "--help"], text=True)
     out = done.stdout
     check(done.returncode == 0 and out.startswith("usage: zenola sun LAT LON") and
           "not a prediction of the carrier-to-noise ratio" in out.replace("\n", " ") and
           "theta/2 + r" in out and "UT1 is taken as UTC" in out and "37 s" in out and
           max(len(line) for line in out.splitlines()) <= 80,
           "zenola sun --help: the usage, the rule and its nature, UT1 and TAI - UTC, within 80 columns", done.stderr)
-    page = subprocess.run(["man", "-l", os.path.join(root, "launcher", "zenola.1")], capture_output=True, text=True,
-                          env=dict(env, MANWIDTH="80")).stdout if shutil.which("man") else ""
+    page = manual_page(root, env)
     options = sorted(set(re.findall(r"--[a-z-]+", out)))
     missing = [option for option in options if option not in page]
     # man may break a long word at its hyphen: the text is joined again before it is read.
@@ -404,7 +382,7 @@ def main():
         return 0
     work = tempfile.mkdtemp(prefix="zenola-sun-")
     try:
-        check_refusals(sun)
+        check_zone_refusals(sun)
         check_outages(sun)
         check_dish_sizes(sun)
         check_align(sun, angles)
@@ -412,7 +390,7 @@ def main():
         check_csv_and_table(sun)
         check_periods(sun)
         check_golden(sun, False)
-        check_full_output(sun)
+        check_full_output(sun, (LONDON + ASTRA + ["--year", "2027"], ["--help"]), PREFIX)
         check_help_and_dispatch(options.root, options.build)
     finally:
         shutil.rmtree(work, ignore_errors=True)
