@@ -9,32 +9,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { commandUnderTest, keepScreenshot, launchChromium } from '../../tools/chart_browser.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const angles = process.env.ZENOLA_ANGLES;
-const shots = process.env.ZENOLA_SCREENSHOTS;
-const chromiumPath = process.env.ZENOLA_CHROMIUM || '/usr/bin/chromium';
-
-function playwright() {
-  try {
-    return createRequire(path.join(here, '..', '..', 'web', 'package.json'))('playwright-core');
-  } catch {
-    return null;
-  }
-}
-const why = !angles ? 'ZENOLA_ANGLES is not set (run through ctest)'
-  : !existsSync(chromiumPath) ? `no browser at ${chromiumPath}`
-  : !playwright() ? 'playwright-core is not installed (npm ci in web/)' : false;
-
-// A test that cannot run here says why and ends with 77, which ctest counts as a skip.
-if (why) {
-  console.log(`skipped: ${why}`);
-  process.exit(77);
-}
+const angles = commandUnderTest('ZENOLA_ANGLES');
 
 const sites = [
   { name: 'ohio', args: ['40', '-90', '--date', '2026-06-01'] },
@@ -49,9 +26,7 @@ const sites = [
 
 let browser;
 before(async () => {
-  // No GPU flags: headless chromium takes screenshots with its software renderer.
-  browser = await playwright().chromium.launch({ executablePath: chromiumPath, headless: true,
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] });
+  browser = await launchChromium();
 });
 after(async () => { if (browser) await browser.close(); });
 
@@ -109,10 +84,7 @@ const cut = (name) => ([...name].length > 40 ? `${[...name].slice(0, 40).join(''
 // ground among its pixels, and how many are of a dot's red. The screenshot is kept to look
 // at when ZENOLA_SCREENSHOTS names a folder.
 async function inkOf(page, shot, name, boxes) {
-  if (shots) {
-    mkdirSync(shots, { recursive: true });
-    writeFileSync(path.join(shots, `sky-chart-${name}.png`), shot);
-  }
+  keepScreenshot(`sky-chart-${name}`, shot);
   return await page.evaluate(async ({ png, boxes }) => {
     const image = new Image();
     image.src = `data:image/png;base64,${png}`;

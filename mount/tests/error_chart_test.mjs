@@ -8,33 +8,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { createRequire } from 'node:module';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { pathToFileURL } from 'node:url';
+import { commandUnderTest, keepScreenshot, launchChromium } from '../../tools/chart_browser.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const mount = process.env.ZENOLA_MOUNT;
-const shots = process.env.ZENOLA_SCREENSHOTS;
-const chromiumPath = process.env.ZENOLA_CHROMIUM || '/usr/bin/chromium';
-
-function playwright() {
-  try {
-    return createRequire(path.join(here, '..', '..', 'web', 'package.json'))('playwright-core');
-  } catch {
-    return null;
-  }
-}
-const why = !mount ? 'ZENOLA_MOUNT is not set (run through ctest)'
-  : !existsSync(chromiumPath) ? `no browser at ${chromiumPath}`
-  : !playwright() ? 'playwright-core is not installed (npm ci in web/)' : false;
-
-// A test that cannot run here says why and ends with 77, which ctest counts as a skip.
-if (why) {
-  console.log(`skipped: ${why}`);
-  process.exit(77);
-}
+const mount = commandUnderTest('ZENOLA_MOUNT');
 
 const satellites = (list) => list.flatMap((s) => ['--satellite', s]);
 const sites = [
@@ -50,9 +30,7 @@ const sites = [
 
 let browser;
 before(async () => {
-  // No GPU flags: headless chromium takes screenshots with its software renderer.
-  browser = await playwright().chromium.launch({ executablePath: chromiumPath, headless: true,
-    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] });
+  browser = await launchChromium();
 });
 after(async () => { if (browser) await browser.close(); });
 
@@ -163,10 +141,7 @@ for (const site of sites) {
 
     // The screenshot: the curves' blue within each panel's frame.
     const shot = await page.screenshot({ fullPage: true });
-    if (shots) {
-      mkdirSync(shots, { recursive: true });
-      writeFileSync(path.join(shots, `error-chart-${site.name}.png`), shot);
-    }
+    keepScreenshot(`error-chart-${site.name}`, shot);
     const blue = await page.evaluate(async ({ png, frames }) => {
       const image = new Image();
       image.src = `data:image/png;base64,${png}`;
