@@ -12,6 +12,8 @@
 #include <thread>
 #include <gtest/gtest.h>
 
+#include "pc/testing/scratch_folder.h"
+
 namespace zenola::web {
 namespace {
 
@@ -36,16 +38,28 @@ int accepted_end_of(const tcp::socket& client) {
     return -1;
 }
 
+// A server of this process, its sessions' folders in a scratch folder of the test's own
+// (removed with it, whether or not the test passes).
+struct TestServer {
+    static ServerSettings settings_in(const ScratchFolder& folder) {
+        ServerSettings settings;
+        settings.assets = ZENOLA_TEST_ASSETS;
+        settings.session.folder_base = folder.path();
+        return settings;
+    }
+
+    ScratchFolder folder{"zenola-server-test"};
+    asio::io_context io;
+    ServerSettings settings = settings_in(folder);
+    Server server{io, settings};
+};
+
 // With Nagle's algorithm a screen frame written right after a tone frame waits for the
 // page's acknowledgement of the tone, which a browser delays by up to 40 ms.
 TEST(Server, AcceptedConnectionsSendEachWriteAtOnce) {
-    const auto folder = std::filesystem::temp_directory_path() / ("zenola-server-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    asio::io_context io;
-    ServerSettings settings;
-    settings.assets = ZENOLA_TEST_ASSETS;
-    settings.session.folder_base = folder.string();
-    Server server(io, settings);
+    TestServer test;
+    asio::io_context& io = test.io;
+    Server& server = test.server;
     tcp::socket client(io);
     client.connect(tcp::endpoint(asio::ip::address_v4::loopback(), server.port()));
     int accepted = -1;
@@ -58,7 +72,6 @@ TEST(Server, AcceptedConnectionsSendEachWriteAtOnce) {
     socklen_t size = sizeof no_delay;
     ASSERT_EQ(getsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, &no_delay, &size), 0);
     EXPECT_NE(no_delay, 0);
-    std::filesystem::remove_all(folder);
 }
 
 // The status line's code of the answer to `request`, sent whole over a new connection.
@@ -81,13 +94,9 @@ int status_of_answer(std::uint16_t port, const std::string& request) {
 // What the server refuses before it looks at anything of a session or a report, as a
 // page or another program on this machine would ask for it.
 TEST(Server, RefusesRequestsThatAreNotOursWhole) {
-    const auto folder = std::filesystem::temp_directory_path() / ("zenola-server-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    asio::io_context io;
-    ServerSettings settings;
-    settings.assets = ZENOLA_TEST_ASSETS;
-    settings.session.folder_base = folder.string();
-    Server server(io, settings);
+    TestServer test;
+    asio::io_context& io = test.io;
+    Server& server = test.server;
     std::thread serving([&io] {
         auto work = asio::make_work_guard(io);
         io.run();
@@ -122,7 +131,6 @@ TEST(Server, RefusesRequestsThatAreNotOursWhole) {
     for (const auto& c : cases) EXPECT_EQ(status_of_answer(server.port(), c.request), c.status) << c.why;
     io.stop();
     serving.join();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
