@@ -541,8 +541,14 @@ def check_hostile_catalogues(angles, work):
         check(status == 2 and out == "" and err == PREFIX + source + message + "\n",
               "%s refused at the limit with a short message" % os.path.basename(source), (status, err[:300]))
     # An endless line from a pipe (no NUL in it) is refused at the limit, not held: the
-    # address space is capped well below what holding it would take.
-    done = subprocess.run(["sh", "-c", "ulimit -v 400000; yes A | tr -d '\\n' | exec \"$@\"", "sh"] + angles +
+    # address space is capped well below what holding it would take. AddressSanitizer
+    # reserves terabytes of address space for its shadow memory at start, so a sanitizer
+    # build cannot run under any such cap: there the line is a finite 64 MB instead, and
+    # the refusal and its message are what is checked (the default build holds the cap).
+    with open(angles[0], "rb") as program:
+        sanitized = b"__asan_init" in program.read()
+    feed = "yes A | tr -d '\\n' | head -c 64000000" if sanitized else "ulimit -v 400000; yes A | tr -d '\\n'"
+    done = subprocess.run(["sh", "-c", feed + " | exec \"$@\"", "sh"] + angles +
                           ["40", "10", "--satellites", "/dev/stdin"], capture_output=True, timeout=60)
     check(done.returncode == 2 and done.stdout == b"" and done.stderr.decode() == PREFIX + "/dev/stdin:1: the line is "
           "longer than 4096 bytes: \"" + "A" * 40 + "...\"\n", "an endless piped line refused at the limit",
