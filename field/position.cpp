@@ -73,6 +73,14 @@ bool is_sign_at(std::string_view text, std::size_t at) {
     return false;
 }
 
+// Whether the text holds a degree, minute or second mark (the marks before the signs).
+bool has_part_mark(std::string_view text) {
+    if (text.find_first_of("dD'\"`*") != std::string_view::npos) return true;
+    constexpr std::size_t part_marks = 21;
+    return std::any_of(marks.begin(), marks.begin() + part_marks,
+                       [&](std::string_view mark) { return text.find(mark) != std::string_view::npos; });
+}
+
 // Why the text is no angle before DMS reads it, or empty.
 std::string angle_text_fault(std::string_view text) {
     if (text.size() > longest_angle) return "it is longer than any angle";
@@ -91,6 +99,11 @@ std::string angle_text_fault(std::string_view text) {
     }
     if (numbers > 3 || std::count(text.begin(), text.end(), ':') > 2) {
         return "it has more parts than degrees, minutes and seconds";
+    }
+    // Colons and marks are two ways of parting degrees, minutes and seconds, and a person
+    // writing one angle uses one of them; DMS crashes on some texts that mix them (0\u201c0:7:').
+    if (text.find(':') != std::string_view::npos && has_part_mark(text)) {
+        return "it parts degrees, minutes and seconds both with colons and with marks";
     }
     // DMS adds up the pieces of "10-5" or "7.0E+1"; a person writing one angle means none.
     std::size_t first = text.find_first_not_of(' ');

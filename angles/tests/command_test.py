@@ -45,6 +45,8 @@ REFUSALS = [
      ": it has more parts than degrees, minutes and seconds"),  # crashed GeographicLib
     (["40", "0\u201c0:7:0"], PREFIX + "longitude: \"0\u201c0:7:0\" is not a longitude " + LONGITUDE_FORMS +
      ": it has more parts than degrees, minutes and seconds"),  # so did this
+    (["40", "0\u201c0:7:'"], PREFIX + "longitude: \"0\u201c0:7:'\" is not a longitude " + LONGITUDE_FORMS +
+     ": it parts degrees, minutes and seconds both with colons and with marks"),  # and this
     (["40", "10-5"], PREFIX + "longitude: \"10-5\" is not a longitude " + LONGITUDE_FORMS + ": a sign stands inside it"),
     (["40", "7.0E+1"], PREFIX + "longitude: \"7.0E+1\" is not a longitude " + LONGITUDE_FORMS + ": a sign stands inside it"),
     (["40", "1\u20642"], PREFIX + "longitude: \"1\u20642\" is not a longitude " + LONGITUDE_FORMS +
