@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "pc/machine/notices.h"
+
 namespace zenola::pc::guardian {
 namespace {
 
@@ -36,10 +38,18 @@ void wait_for_session_end(const char* path) {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     prctl(PR_SET_NAME, "zenola-guardian");
-    // Only the terminal (standard input, output and error) stays open: a copy of the
-    // program's own lock would keep the guardian waiting for itself, and a pipe held open
-    // would keep whoever reads it waiting for the guardian.
-    close_range(3, ~0U, 0);
+    // Only the terminal (standard input, output and error) stays open, and the channel the
+    // session's told lines go to where one was named (ZENOLA_NOTICES): the guardian tells
+    // them when every program was killed outright, and whoever reads the channel waits for
+    // it there. A copy of the program's own lock would keep the guardian waiting for
+    // itself, and any other pipe held open would keep its reader waiting for the guardian.
+    const int told = notices::output_descriptor();
+    if (told > 2) {
+        if (told > 3) close_range(3, static_cast<unsigned>(told) - 1, 0);
+        close_range(static_cast<unsigned>(told) + 1, ~0U, 0);
+    } else {
+        close_range(3, ~0U, 0);
+    }
     wait_for_session_end(path);
     at_session_end();
     _exit(0);

@@ -50,6 +50,8 @@ void tell_now(const char* line, std::size_t length) {
 
 void set_output(int fd) { output = fd; }
 
+int output_descriptor() { return output; }
+
 void tell(Machine& m, const char* line, std::size_t length) {
     if (store(m, line, length)) return;
     // Out of room: a terminal run's screen is no place for the line, so it is counted

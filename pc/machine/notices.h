@@ -31,6 +31,9 @@ void tell_now(const char* line, std::size_t length);
 // its own for them.
 void set_output(int fd);
 
+// The descriptor the lines go to (standard error unless set_output named another).
+int output_descriptor();
+
 // Writes out every line stored and every pending line of a program that has gone, once.
 void repeat(Machine& m);
 // Whether the lines have been written out (the session's end has been seen to).
