@@ -10,23 +10,26 @@
 #include <vector>
 
 #include "field/text_file_lines.h"
+#include "pc/testing/scratch_folder.h"
 
 namespace zenola::field {
 namespace {
 
+// A file of the given bytes in a scratch folder of the test's own, under TMPDIR.
 class TempFile {
 public:
-    explicit TempFile(const std::string& bytes) {
-        const int descriptor = mkstemp(path_);
-        EXPECT_GE(descriptor, 0);
-        EXPECT_EQ(write(descriptor, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        close(descriptor);
+    explicit TempFile(const std::string& bytes) : path_(folder_.path() + "/lines") {
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        EXPECT_NE(file, nullptr);
+        if (file == nullptr) return;
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::fclose(file);
     }
-    ~TempFile() { unlink(path_); }
     std::string path() const { return path_; }
 
 private:
-    char path_[32] = "/tmp/zenola-lines-XXXXXX";
+    ScratchFolder folder_{"zenola-lines"};
+    std::string path_;
 };
 
 struct Read {
